@@ -1,0 +1,14 @@
+// Loading the host's libraries and driver libraries by their Windows names.
+#pragma once
+
+#include <string_view>
+
+namespace os {
+
+// "Build\OrmMake.dll" loads "Build/OrmMake.so" relative to the current folder (never from the
+// system's library search path). Null on failure.
+void* LoadDynamicLibrary(std::string_view windows_name);
+void* FindSymbol(void* library, const char* name);
+void FreeDynamicLibrary(void* library);
+
+}  // namespace os

@@ -1,0 +1,14 @@
+// Conversions of the plug-in's GBK texts. Bytes that do not convert become '?'.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace os {
+
+std::string GbkToUtf8(std::string_view gbk);
+std::string Utf8ToGbk(std::string_view utf8);
+// To the character set of the user's locale; UTF-8 when the locale names none.
+std::string GbkToTerminal(std::string_view gbk);
+
+}  // namespace os

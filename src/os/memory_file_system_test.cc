@@ -1,0 +1,1 @@
+int os_placeholder_memory_file_system;

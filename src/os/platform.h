@@ -1,0 +1,12 @@
+// Constants that differ between the POSIX and the Windows build of the plug-in.
+#pragma once
+
+namespace os {
+
+// Appended to tool names; the Windows build uses ".exe".
+inline constexpr const char kExeSuffix[] = "";
+
+// The system error code the folder creation reports when the folder is already there.
+inline constexpr int kErrorAlreadyExists = 183;
+
+}  // namespace os
