@@ -1,1 +1,22 @@
-int os_placeholder_encoding;
+#include "os/encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace os {
+namespace {
+
+TEST(EncodingTest, ConvertsGbkAndUtf8) {
+  const std::string gbk = "提示: ok";  // GBK bytes at run time
+  const std::string utf8 = "\xE6\x8F\x90\xE7\xA4\xBA: ok";
+  EXPECT_EQ(gbk, "\xCC\xE1\xCA\xBE: ok");
+  EXPECT_EQ(GbkToUtf8(gbk), utf8);
+  EXPECT_EQ(Utf8ToGbk(utf8), gbk);
+  EXPECT_EQ(GbkToUtf8(""), "");
+  // A stray byte costs one '?', not the rest of the text.
+  EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a?b");
+  EXPECT_EQ(Utf8ToGbk("a\xE6\x8F"), "a??");
+  EXPECT_FALSE(GbkToTerminal(gbk).empty());
+}
+
+}  // namespace
+}  // namespace os

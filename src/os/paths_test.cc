@@ -1,1 +1,71 @@
-int os_placeholder_paths;
+#include "os/paths.h"
+
+#include <gtest/gtest.h>
+
+#include "os/test_folder.h"
+
+namespace os {
+namespace {
+
+TEST(PathsTest, ConvertsBothWays) {
+  struct Case {
+    const char* windows;
+    const char* posix;
+  };
+  const Case kBoth[] = {
+      {"Z:\\home\\me\\p", "/home/me/p"},
+      {"Z:\\", "/"},
+      {"src\\a.c", "src/a.c"},
+      {"..\\inc\\x.h", "../inc/x.h"},
+      {"", ""},
+  };
+  for (const Case& c : kBoth) {
+    EXPECT_EQ(ToPosixPath(c.windows), c.posix) << c.windows;
+    EXPECT_EQ(ToWindowsPath(c.posix), c.windows) << c.posix;
+  }
+  // Only Z: is the root; other drives live under /mnt; the way back always uses Z:.
+  EXPECT_EQ(ToPosixPath("z:\\x"), "/x");
+  EXPECT_EQ(ToPosixPath("Z:"), "/");
+  EXPECT_EQ(ToPosixPath("C:\\Keil\\x.h"), "/mnt/c/Keil/x.h");
+  EXPECT_EQ(ToPosixPath("Z:/usr/a"), "/usr/a");
+  EXPECT_EQ(ToWindowsPath("/mnt/c/Keil"), "Z:\\mnt\\c\\Keil");
+}
+
+TEST(PathsTest, ResolvesAgainstFolder) {
+  struct Case {
+    const char* path;
+    const char* full;
+  };
+  const Case kCases[] = {
+      {"Z:\\a\\b\\..\\c", "Z:\\a\\c"},
+      {".\\x", "Z:\\w\\p\\x"},
+      {"a\\.\\b", "Z:\\w\\p\\a\\b"},
+      {"..\\..\\..\\..\\x", "Z:\\x"},  // ".." stops at the root
+      {"Z:\\a\\\\b\\", "Z:\\a\\b"},     // doubled and trailing separators
+      {"Z:\\", "Z:\\"},
+      {"Z:\\..", "Z:\\"},
+      {"/usr/share/sdcc/include/x.h", "Z:\\usr\\share\\sdcc\\include\\x.h"},
+      {"src/a.c", "Z:\\w\\p\\src\\a.c"},
+      {"\\top\\f", "Z:\\top\\f"},
+      {"Z:rel", "Z:\\w\\p\\rel"},
+      {"c:\\x\\..\\y", "C:\\y"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(ResolvePath("Z:\\w\\p", c.path), c.full) << c.path;
+  EXPECT_EQ(ResolvePath("Z:\\w", ""), "");
+}
+
+TEST(PathsTest, FullPathNameUsesCurrentFolderAndLimit) {
+  TestFolder folder;
+  ASSERT_EQ(::chdir(folder.posix().c_str()), 0);
+  EXPECT_EQ(FullPathName("sub\\..\\x.c"), folder.Win("x.c"));
+  EXPECT_EQ(FullPathName(".\\"), folder.Win());
+  EXPECT_EQ(FullPathName(""), "");
+
+  std::string name(300, 'n');
+  EXPECT_EQ(FullPathName("Z:\\" + name), "");
+  EXPECT_EQ(FullPathName("Z:\\" + name, 303), "Z:\\" + name);
+  EXPECT_EQ(FullPathName("Z:\\" + name, 302), "");
+}
+
+}  // namespace
+}  // namespace os

@@ -1,1 +1,104 @@
-int os_placeholder_process;
+#include "os/process.h"
+
+#include <gtest/gtest.h>
+
+#include "os/test_folder.h"
+
+namespace os {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(SplitCommandLineTest, FollowsWindowsRules) {
+  struct Case {
+    const char* line;
+    Args args;
+  };
+  const Case kCases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"prog a  b\tc", {"prog", "a", "b", "c"}},
+      {"  prog a", {"prog", "a"}},
+      {"\"Z:\\t x\\bin\\sdcc.exe\" -c", {"Z:\\t x\\bin\\sdcc.exe", "-c"}},
+      // The program name takes no escapes: a backslash before its closing quote stays.
+      {"\"C:\\dir\\\" x", {"C:\\dir\\", "x"}},
+      {"p \"a b\" c", {"p", "a b", "c"}},
+      {"p -I\"Z:\\usr\\inc\"", {"p", "-IZ:\\usr\\inc"}},
+      {"p \"\" x", {"p", "", "x"}},
+      {"p a\\\\b", {"p", "a\\\\b"}},            // backslashes not before a quote stay
+      {"p a\\\"b", {"p", "a\"b"}},               // odd count: literal quote
+      {"p a\\\\\"b c\"", {"p", "a\\b c"}},       // even count: half, then the quote delimits
+      {"p a\\\\\\\"b", {"p", "a\\\"b"}},         // three: one backslash and a literal quote
+      {"p \"Debug\\\\\"", {"p", "Debug\\"}},     // a folder with its trailing backslash
+      {"p \"a\"\"b c\"", {"p", "a\"b", "c"}},    // a quote pair inside quotes ends the quoted part
+      {"p \"\"\"x\"", {"p", "\"x"}},
+      {"p tail\\", {"p", "tail\\"}},
+      {"p \"open quote", {"p", "open quote"}},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
+}
+
+TEST(MapCommandLineTest, MapsWindowsPathsInArguments) {
+  TestFolder dir;
+  dir.Write("main.c", "");
+  std::filesystem::create_directories(dir.posix() + "/src");
+  std::filesystem::create_directories(dir.posix() + "/bin");
+  dir.Write("bin/tool", "");
+  const std::string d = dir.posix();
+  struct Case {
+    std::string line;
+    Args args;
+  };
+  const Case kCases[] = {
+      {"\"Z:\\opt\\none\\sdcc.exe\" -c \"src\\main.c\"", {"/opt/none/sdcc.exe", "-c", "src/main.c"}},
+      {"tool -I\"Z:\\usr\\share\\sdcc\\include\" -LZ:\\x\\lib --out=src\\o.rel",
+       {"tool", "-I/usr/share/sdcc/include", "-L/x/lib", "--out=src/o.rel"}},
+      {"tool \"C:\\Keil\\x.h\" -o \".\\Debug\\\\\" ..\\up.c", {"tool", "/mnt/c/Keil/x.h", "-o", "./Debug/", "../up.c"}},
+      {"tool -Isrc\\inc a\\n 10\\2", {"tool", "-Isrc/inc", "a\\n", "10\\2"}},  // escapes stay
+      {"bin\\tool.exe x", {"bin/tool", "x"}},  // exec resolves it in the working folder
+      {"\"" + ToWindowsPath(d) + "\\bin\\tool.exe\"", {d + "/bin/tool"}},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(MapCommandLine(c.line, dir.Win()), c.args) << c.line;
+  }
+}
+
+TEST(RunProcessTest, CapturesOutputAndExitCode) {
+  ProcessResult echo = RunProcess("echo hello \"two words\"", "");
+  EXPECT_TRUE(echo.started);
+  EXPECT_EQ(echo.exit_code, 0);
+  EXPECT_EQ(echo.output, "hello two words\n");
+
+  // stdout and stderr arrive together; the exit code comes back as the program set it.
+  ProcessResult both = RunProcess("sh -c \"echo out; echo err 1>&2; exit 3\"", "");
+  EXPECT_TRUE(both.started);
+  EXPECT_EQ(both.exit_code, 3);
+  EXPECT_EQ(both.output, "out\nerr\n");
+
+  ProcessResult killed = RunProcess("sh -c \"kill -9 $$\"", "");
+  EXPECT_NE(killed.exit_code, 0);
+
+  ProcessResult missing = RunProcess("Z:\\no\\such\\tool.exe -x", "");
+  EXPECT_FALSE(missing.started);
+  EXPECT_FALSE(RunProcess("", "").started);
+}
+
+TEST(RunProcessTest, RunsInWorkingFolderWithMappedPaths) {
+  TestFolder dir;
+  std::filesystem::create_directories(dir.posix() + "/sub");
+  dir.Write("sub/a.txt", "contents A");
+
+  ProcessResult pwd = RunProcess("pwd", dir.Win());
+  EXPECT_EQ(pwd.output, dir.posix() + "\n");
+  ProcessResult absolute = RunProcess("cat \"" + dir.Win("sub\\a.txt") + "\"", "");
+  EXPECT_EQ(absolute.output, "contents A");
+  ProcessResult relative = RunProcess("cat sub\\a.txt", dir.Win());
+  EXPECT_EQ(relative.output, "contents A");
+  // Shell syntax is just text for the program: no shell ever runs.
+  ProcessResult no_shell = RunProcess("echo $HOME;ls `id` > x", dir.Win());
+  EXPECT_EQ(no_shell.output, "$HOME;ls `id` > x\n");
+  EXPECT_FALSE(RunProcess("true", dir.Win("missing")).started);
+}
+
+}  // namespace
+}  // namespace os
