@@ -8,6 +8,8 @@
 
 namespace pravex {
 
+class PatternMatcher;
+
 // Rewrites a block of tool output, line by line, into the form the host's output window
 // understands ("file(line): text"), makes relative file names absolute and counts error
 // and warning lines. One translator per block of output.
@@ -34,7 +36,7 @@ class MessageTranslator : public CharSource {
  private:
   // Translates the line [begin, end) of source, which ends with its newline, and appends it.
   bool TranslateLine(const CharSource& source, int32_t begin, int32_t end, int32_t search_end,
-                     class PatternMatcher& message, const char* replacement,
+                     PatternMatcher& message, const char* replacement,
                      const char* error_word, const char* warning_word);
   void Append(const std::string& line);
 

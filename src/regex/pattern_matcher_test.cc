@@ -132,6 +132,10 @@ TEST(PatternMatcherTest, Matches) {
       {"\\ta", true, true, "x\ta", "\ta"},
       {"a?|{}", true, true, "a?|{}", "a?|{}"},
       {"\\.", true, true, "ab.c", "."},
+      {"a+", false, true, "baAa", "aAa"},
+      {"[^\n]*\n", true, true, "ab\ncd\n", "ab\n"},
+      // The outer group is still open when it is referenced: there is nothing to repeat.
+      {"(a(b\\1))", true, true, "abab", kNoMatch},
   };
   for (const Case& c : cases) {
     PatternMatcher m(kTable);
