@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "cmdline/assembler_options.h"
@@ -41,6 +42,8 @@ class ToolchainTest : public ::testing::Test {
       defaults_.include_paths = os::ToWindowsPath("/usr/share/sdcc/include");
     }
     project_.cparam->SetAttribute("Def", "BOARD=2");
+    file_ = cmdline_test::Add(project_.files, "File");
+    file_cparam_ = cmdline_test::AddFileCParam(file_);
   }
   void TearDown() override {
     if (!folder_.empty()) fs::remove_all(folder_);
@@ -60,11 +63,15 @@ class ToolchainTest : public ::testing::Test {
     EXPECT_TRUE(result.started) << command;
     EXPECT_EQ(0, result.exit_code) << command << "\n" << result.output;
     EXPECT_TRUE(fs::exists(folder_ / produced)) << command << "\n" << result.output;
+    // sdcc 4.2 dropped a few switches that older tool chains know; it warns and goes on.
+    if (result.output.find("unknown compiler option") != std::string::npos) {
+      std::cout << "note: " << result.output;
+    }
   }
 
   void Compile(const std::string& source, const std::string& object) {
-    std::string options = BuildCompilerOptions(defaults_, project_.configuration,
-                                               project_.cparam, nullptr, project_.configuration);
+    std::string options = BuildCompilerOptions(defaults_, file_, file_cparam_, nullptr,
+                                               project_.configuration);
     ExpectAccepted("sdcc" + options + " -c " + source + " -o " + object, object);
   }
 
@@ -80,6 +87,8 @@ class ToolchainTest : public ::testing::Test {
   fs::path folder_;
   ProjectDefaults defaults_;
   Project project_;
+  XmlNode* file_ = nullptr;
+  XmlNode* file_cparam_ = nullptr;
 };
 
 TEST_F(ToolchainTest, DefaultsCompileAndLink) {
@@ -125,6 +134,14 @@ TEST_F(ToolchainTest, MemoryModels) {
   }
 }
 
+TEST_F(ToolchainTest, Ds390DeviceCompilesFlat24) {
+  DeviceRecord device{};
+  device.name = "DS80C390";
+  defaults_.host_info.device = &device;
+  project_.configuration->SetAttribute("DSTType", "3");
+  Compile("main.c", "main.rel");
+}
+
 TEST_F(ToolchainTest, MemoryLayoutFromTheTargetKeys) {
   project_.configuration->SetAttribute("CodeSTR", "-1,-1#0x0,0x2000#-1,-1");
   project_.configuration->SetAttribute("DataSTR", "0,2048#-1,-1#-1,-1");
@@ -146,7 +163,7 @@ TEST_F(ToolchainTest, MemoryLayoutFromTheLinkerPage) {
 TEST_F(ToolchainTest, SegmentsWarningsAndMisc) {
   project_.linker->SetAttribute("Seg", "CSEG,CONST");
   project_.linker->SetAttribute("DWarm", "85 126");
-  project_.linker->SetAttribute("Misc", "--no-pack-iram");
+  project_.linker->SetAttribute("Misc", "--verbose");
   project_.cparam->SetAttribute("Misc", "--fverbose-asm");
   CompileAndLink();
 }
@@ -165,17 +182,20 @@ TEST_F(ToolchainTest, LibraryFoldersAndFiles) {
 }
 
 TEST_F(ToolchainTest, AssemblerOptions) {
+  // sdas8051 knows no -D, so the definitions are left out here.
   const char* const languages[] = {"0,0,0,0", "1,1,1,1"};
   const char* const listings[] = {"1,2,1,1,1", "1,0,1,1,0", "1,1,0,1,1"};
-  project_.asmparam->SetAttribute("Def", "BOARD=2");
   project_.asmparam->SetAttribute("Inc", Win("lib").c_str());
+  project_.asmparam->SetAttribute("Misc", "-w");
+  XmlNode* file = cmdline_test::Add(project_.files, "File");
+  XmlNode* own = cmdline_test::AddFileAsmParam(file);
   for (const char* language : languages) {
     for (const char* listing : listings) {
       SCOPED_TRACE(std::string(language) + " " + listing);
       project_.asmparam->SetAttribute("Language", language);
       project_.list->SetAttribute("Asm", listing);
-      std::string options = BuildAssemblerOptions(defaults_, nullptr, project_.configuration,
-                                                  project_.asmparam, project_.configuration);
+      std::string options =
+          BuildAssemblerOptions(defaults_, nullptr, file, own, project_.configuration);
       ExpectAccepted("sdas8051" + options + " " + Win("start.asm"), "start.rel");
     }
   }
