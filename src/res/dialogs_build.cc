@@ -1,0 +1,150 @@
+// Pages that edit tool settings at project, group and file level: compiler, assembler,
+// linker, file properties.
+#include "res/dialog_template.h"
+
+namespace res {
+
+DialogTemplate MakeCompilerDialog() {
+  DialogTemplate d{111, "C/C++", 330, 215, {}};
+  auto& c = d.controls;
+  c.push_back(Label("定义", 7, 6, 36));
+  c.push_back(Edit(1095, 45, 6, 120));
+  c.push_back(Label("取消定义", 170, 6, 36));
+  c.push_back(Edit(1120, 208, 6, 115, kDisabled));
+  c.push_back(Label("C语言标准:", 7, 22, 40));
+  c.push_back(DropList(1008, 50, 22, 140,
+                       {"仅C89标准", "C89标准和SDCC扩展（默认）", "仅C99标准（不完全）",
+                        "C99标准和SDCC扩展（不完全）"}));
+  struct Box {
+    int id;
+    const char* text;
+  };
+  const Box language[9] = {
+      {1019, "禁止无关紧要的警告"},         {1103, "将所有警告报告为错误"},
+      {1102, "short类型为8位"},             {1101, "默认char型为无符号"},
+      {1015, "允许“$”字符作为标识符"},     {1023, "Integer和Long库被编译为可重入的"},
+      {1022, "所有函数被编译成可重入的"},   {1036, "搜索路径不包含标准头文件目录"},
+      {1033, "读XRAM时用MOVC代替MOVX"},
+  };
+  for (int i = 0; i < 9; ++i) c.push_back(Check(language[i].id, language[i].text, 7, 38 + i * 10, 155));
+  c.push_back(Label("优化重点：", 168, 22, 40));
+  c.push_back(DropList(1025, 210, 22, 113,
+                       {"最小代码长度", "最短执行时间", "默认", "调试（禁止优化）"}));
+  const Box optimise[7] = {
+      {1026, "禁止覆盖任何参数和本地变量优化"}, {1027, "禁止GCSE优化"},
+      {1028, "禁止标号优化"},                   {1032, "禁止逆向循环优化"},
+      {1031, "禁止peep-hole优化"},              {1029, "禁止循环不变量优化"},
+      {1030, "禁止循环归纳优化"},
+  };
+  for (int i = 0; i < 7; ++i) c.push_back(Check(optimise[i].id, optimise[i].text, 168, 38 + i * 10, 155));
+  c.push_back(Label("包含路径", 7, 132, 36));
+  c.push_back(Edit(1105, 45, 132, 250, kReadOnly));
+  c.push_back(Button(1108, "…", 298, 131, 25));
+  c.push_back(Label("其它控制", 7, 148, 36));
+  c.push_back(Edit(1106, 45, 148, 278));
+  c.push_back(Label("编译控制字符串", 7, 164, 60));
+  c.push_back(MultiLineEdit(1107, 7, 175, 316, 34, kReadOnly | kVScroll));
+  return d;
+}
+
+DialogTemplate MakeAssemblerDialog() {
+  DialogTemplate d{115, "ASM", 330, 215, {}};
+  auto& c = d.controls;
+  c.push_back(Group("预处理符号定义", 7, 4, 316, 30));
+  c.push_back(Label("定义", 14, 15, 30));
+  c.push_back(Edit(1095, 46, 15, 115));
+  c.push_back(Label("取消定义", 168, 15, 36));
+  c.push_back(Edit(1112, 206, 15, 110, kDisabled));
+  c.push_back(Group("语言/代码生成", 7, 38, 316, 62));
+  c.push_back(Check(1113, "给文件添加行号和调试信息", 14, 50, 200));
+  c.push_back(Check(1016, "未定义symbols作为全局symbols", 14, 62, 200));
+  c.push_back(Check(1020, "所有的用户symbols都是全局的symbols", 14, 74, 200));
+  c.push_back(Check(1114, "禁止列出分页标记", 14, 86, 200));
+  c.push_back(Label("包含路径", 7, 108, 36));
+  c.push_back(Edit(1105, 45, 108, 250, kReadOnly));
+  c.push_back(Button(1110, "…", 298, 107, 25));
+  c.push_back(Label("其它控制", 7, 124, 36));
+  c.push_back(Edit(1106, 45, 124, 278));
+  c.push_back(Label("汇编控制字符串", 7, 140, 60));
+  c.push_back(MultiLineEdit(1006, 7, 151, 316, 50, kReadOnly | kVScroll));
+  return d;
+}
+
+DialogTemplate MakeLinkerDialog() {
+  DialogTemplate d{113, "连接", 330, 215, {}};
+  auto& c = d.controls;
+  c.push_back(Check(1035, "使用目标框的存储器规划", 7, 4, 120));
+  c.push_back(Check(1018, "不使用标准库", 130, 4, 80));
+  c.push_back(Label("禁止警告编号：", 212, 4, 56));
+  c.push_back(Edit(1034, 270, 4, 53));
+  c.push_back(Group("连接器定位", 7, 18, 316, 78));
+  struct Field {
+    int id;
+    const char* label;
+  };
+  const Field fields[11] = {
+      {1007, "XRAM开始地址:"},   {1008, "XRAM长度:"},    {1014, "IRAM长度:"},
+      {1009, "XSTACK开始地址："}, {1010, "STACK开始地址："}, {1011, "code开始地址："},
+      {1012, "code长度："},       {1013, "data开始地址："}, {1015, "data长度："},
+      {1020, "代码段名："},       {1021, "常量段名："},
+  };
+  for (int i = 0; i < 11; ++i) {
+    int column = i % 3, row = i / 3;
+    int x = 12 + column * 104, y = 28 + row * 16;
+    c.push_back(Label(fields[i].label, x, y, 56));
+    c.push_back(Edit(fields[i].id, x + 58, y, 42));
+  }
+  c.push_back(Group("库文件配置", 7, 98, 316, 38));
+  c.push_back(Label("包含库文件：", 12, 108, 50));
+  c.push_back(Edit(1038, 64, 108, 225));
+  c.push_back(Button(1039, "…", 292, 107, 25));
+  c.push_back(Label("包含库路径：", 12, 122, 50));
+  c.push_back(Edit(1016, 64, 122, 225, kReadOnly));
+  c.push_back(Button(1017, "…", 292, 121, 25));
+  c.push_back(Label("其它控制", 7, 142, 36));
+  c.push_back(Edit(1106, 45, 142, 278));
+  c.push_back(Label("连接控制字符串", 7, 158, 60));
+  c.push_back(MultiLineEdit(1093, 7, 169, 316, 40, kReadOnly | kVScroll));
+  return d;
+}
+
+DialogTemplate MakeFileConfigDialog() {
+  DialogTemplate d{116, "属性", 330, 215, {}};
+  auto& c = d.controls;
+  c.push_back(Label("路径:", 7, 8, 40));
+  c.push_back(Edit(1025, 50, 8, 273, kReadOnly));
+  c.push_back(Label("文件类型:", 7, 26, 40));
+  c.push_back(DropList(1008, 50, 26, 120,
+                       {"C语言源文件", "汇编文件", "C++源文件", "头文件", "库文件", "目标文件",
+                        "文本文件", "其它文件"}));
+  c.push_back(Label("大小:", 7, 44, 40));
+  c.push_back(Edit(1027, 50, 44, 120, kReadOnly));
+  c.push_back(Label("最后修改:", 7, 62, 40));
+  c.push_back(Edit(1028, 50, 62, 120, kReadOnly));
+  c.push_back(Check(1121, "创建目标（工程）时包含", 7, 84, 150, kThreeState));
+  c.push_back(Check(1122, "使用当前编译参数", 7, 98, 150, kThreeState));
+  c.push_back(Group("存储器分布", 180, 22, 143, 66));
+  c.push_back(Label("代码/常量:", 186, 34, 50));
+  c.push_back(DropList(1010, 238, 34, 80, {}, kDisabled));
+  c.push_back(Label("初始化零区:", 186, 50, 50));
+  c.push_back(DropList(1011, 238, 50, 80, {}, kDisabled));
+  c.push_back(Label("其他数据:", 186, 66, 50));
+  c.push_back(DropList(1012, 238, 66, 80, {}, kDisabled));
+  return d;
+}
+
+DialogTemplate MakePathListDialog() {
+  DialogTemplate d{1004, "包含头文件路径", 315, 196, {}};
+  auto& c = d.controls;
+  ControlTemplate bar;
+  bar.id = 1110;
+  bar.kind = ControlKind::kOwnerDrawButton;
+  bar.rect = {7, 7, 301, 14};
+  c.push_back(bar);
+  c.push_back(List(1109, 7, 21, 301, 146, kVScroll));
+  c.push_back(Button(kIdOkButton, "确定", 198, 175, 50, kDefault));
+  c.push_back(Button(kIdCancelButton, "取消", 258, 175, 50));
+  return d;
+}
+
+}  // namespace res

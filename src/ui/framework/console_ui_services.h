@@ -1,0 +1,38 @@
+// The default services on POSIX, where the plug-in runs under the pravex command: a
+// message box is one line on standard error, and the terminal answers when there is one.
+#pragma once
+
+#include <cstdio>
+
+#include "ui/framework/ui_services.h"
+
+namespace ui {
+
+class ConsoleUiServices : public UiServices {
+ public:
+  // The streams are parameters so that tests can see what is written and answer.
+  ConsoleUiServices();
+  ConsoleUiServices(std::FILE* in, std::FILE* out, bool interactive);
+
+  int MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
+                 MessageIcon icon) override;
+  void Beep(MessageIcon kind) override;
+  std::optional<std::vector<std::string>> OpenFiles(const OpenFileRequest& request) override;
+  std::optional<FolderChoice> BrowseForFolder(const std::string& title,
+                                              const std::string& initial) override;
+  // Nobody can work a window on the console: it closes as if cancelled.
+  int RunModal(Dialog& dialog) override;
+  int RunModal(PropertySheet& sheet) override;
+
+ private:
+  std::optional<std::string> ReadLine();
+
+  std::FILE* in_;
+  std::FILE* out_;
+  bool interactive_;
+};
+
+// "caption: text" in UTF-8 on one line; line breaks of the text become blanks.
+std::string FormatMessageLine(const std::string& gbk_text, const std::string& gbk_caption);
+
+}  // namespace ui

@@ -1,0 +1,54 @@
+#include "ui/framework/console_ui_services.h"
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace ui {
+namespace {
+
+std::string ReadAll(std::FILE* f) {
+  std::rewind(f);
+  std::string text;
+  int c;
+  while ((c = std::fgetc(f)) != EOF) text.push_back(static_cast<char>(c));
+  return text;
+}
+
+TEST(ConsoleUiServicesTest, MessageIsOneUtf8LineAndDefaultAnswerWithoutTerminal) {
+  std::FILE* out = std::tmpfile();
+  ConsoleUiServices console(stdin, out, false);
+  EXPECT_EQ(console.MessageBox("请选择正确的编译工具链！", "提示", MessageButtons::kOk,
+                               MessageIcon::kInformation),
+            kIdOk);
+  EXPECT_EQ(console.MessageBox("a\nb\n", "c", MessageButtons::kYesNo, MessageIcon::kQuestion),
+            kIdNo);
+  EXPECT_FALSE(console.OpenFileDialog({}));
+  EXPECT_FALSE(console.BrowseForFolder("t", "i"));
+  EXPECT_EQ(ReadAll(out), reinterpret_cast<const char*>(u8"提示: 请选择正确的编译工具链！\nc: a b\n"));
+  std::fclose(out);
+}
+
+TEST(ConsoleUiServicesTest, TerminalAnswersAreRead) {
+  std::FILE* in = std::tmpfile();
+  std::fputs("yes\n\nc\n/tmp/x\n", in);
+  std::rewind(in);
+  std::FILE* out = std::tmpfile();
+  ConsoleUiServices console(in, out, true);
+  EXPECT_EQ(console.MessageBox("t", "c", MessageButtons::kYesNo, MessageIcon::kNone), kIdYes);
+  EXPECT_EQ(console.MessageBox("t", "c", MessageButtons::kYesNo, MessageIcon::kNone), kIdNo);
+  EXPECT_EQ(console.MessageBox("t", "c", MessageButtons::kOkCancel, MessageIcon::kNone),
+            kIdCancel);
+  auto folder = console.BrowseForFolder("t", "");
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(folder->path, "/tmp/x");
+  EXPECT_EQ(folder->display_name, "x");
+  // End of input: the default button.
+  EXPECT_EQ(console.MessageBox("t", "c", MessageButtons::kOk, MessageIcon::kNone), kIdOk);
+  std::fclose(in);
+  std::fclose(out);
+}
+
+}  // namespace
+}  // namespace ui
