@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -69,6 +71,9 @@ class BuildEngine {
   int32_t RunProcess(const std::string& command, const std::string& folder, char* buffer,
                      int32_t size, int32_t* length) const;
   void OpenProjectInMake();  // MakeProjectInfo to MakeTable slot 6
+  // Steps 4 to 7 of the tool-chain set-up: picks the tool folder from the preference item's
+  // record list and derives the tool paths. Uses host_folder and fs.
+  void SetUpToolChain(const std::string& record_list);
 
   // --- Building (build/) ---
   int32_t Build(int32_t rebuild);
@@ -150,6 +155,16 @@ class BuildEngine {
   size_t include_cursor = 0, source_cursor = 0;
 
   ThreeWordText command_result{};  // FileCommand's result text
+
+  // Reads one item of the preference store's "ToolChain" section (the library under
+  // host_folder); nullopt when the library, its entry or a value is missing. Tests replace it.
+  std::function<std::optional<std::string>(const std::string& item)> read_preference;
+
+ private:
+  void LoadMakeLibrary();
+
+  void* make_library_ = nullptr;
+  char* make_name_text_ = nullptr;  // the "SDCC" text handed out in MakeTable slots 0 to 2
 };
 
 // The process-wide engine behind the exported tables.

@@ -1,0 +1,63 @@
+// The project's objects in link order, and the unique object name a new source receives.
+#include <strings.h>
+
+#include <string>
+
+#include "plugin/build_engine.h"
+#include "plugin/file_kind.h"
+#include "project/project_layout.h"
+#include "project/xml_node.h"
+
+void BuildEngine::CollectObjects(XmlNode* element) {
+  if (element == nullptr) return;
+  for (XmlNode* child = element->first_child(); child != nullptr; child = child->next_sibling()) {
+    if (!child->NameIs(kFileElement)) {
+      CollectObjects(child);
+      continue;
+    }
+    // A File the host stored without a path has nothing to link; its siblings still do.
+    const char* relative_path = child->GetAttribute("RelativePath");
+    if (relative_path == nullptr || !IsIncludedInBuild(child)) continue;
+    FileType type = ClassifyPath(relative_path);
+    if (HasObjectFile(type)) {
+      if (const char* output = child->GetAttribute("Output")) {
+        objects.emplace_back(ResolveProjectPath(relative_path), output);
+      }
+    } else if (type == kFileLibrary) {
+      objects.emplace_back(relative_path, relative_path);
+    }
+  }
+}
+
+std::string BuildEngine::UniqueObjectName(const std::string& source_path) {
+  objects.clear();
+  CollectObjects(FindFilesElement(project_root));
+
+  size_t start = source_path.rfind('\\');
+  start = start == std::string::npos ? 0 : start + 1;
+  size_t dot = source_path.rfind('.');
+  std::string stem = dot != std::string::npos && dot >= start
+                         ? source_path.substr(start, dot - start)
+                         : source_path.substr(start);
+  std::string candidate = stem + ".rel";
+  int counter = 0;
+  bool taken = true;
+  while (taken) {
+    taken = false;
+    for (const auto& entry : objects) {
+      // Objects share one folder, and on Windows X.rel and x.rel are the same file.
+      if (strcasecmp(entry.second.c_str(), candidate.c_str()) != 0) continue;
+      size_t last_dot = candidate.rfind('.');
+      size_t at = candidate.rfind('@', last_dot);
+      std::string number = std::to_string(counter++);
+      if (at == std::string::npos) {
+        candidate.insert(last_dot, "@" + number);
+      } else {
+        candidate.replace(at + 1, last_dot - at - 1, number);
+      }
+      taken = true;
+      break;
+    }
+  }
+  return candidate;
+}

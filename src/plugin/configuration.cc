@@ -1,0 +1,107 @@
+// The active configuration: its output names, the conversion of old configurations and the
+// folders that follow its name.
+#include <string>
+
+#include "os/file_system.h"
+#include "plugin/build_engine.h"
+#include "project/project_layout.h"
+#include "project/xml_node.h"
+#include "ui/framework/ui_services.h"
+
+namespace {
+
+std::string Attribute(const XmlNode* node, const char* key) {
+  const char* value = node ? node->GetAttribute(key) : nullptr;
+  return value ? value : "";
+}
+
+// Replaces every occurrence of old_name when the first one starts at `position`; false when
+// the text does not have that form.
+bool ReplaceConfigurationName(std::string* text, const std::string& old_name,
+                              const std::string& new_name, size_t position) {
+  if (old_name.empty() || text->find(old_name) != position) return false;
+  for (size_t at = text->find(old_name); at != std::string::npos;
+       at = text->find(old_name, at + new_name.size())) {
+    text->replace(at, old_name.size(), new_name);
+  }
+  return true;
+}
+
+}  // namespace
+
+void BuildEngine::ReloadOutputSettings() {
+  cached_configuration = ActiveConfiguration();
+  XmlNode* configuration = cached_configuration;
+  if (configuration == nullptr) return;
+  XmlNode* output = configuration->FindChild("SDCC_Output");
+  XmlNode* list = configuration->FindChild("SDCC_List");
+  if (output != nullptr && list != nullptr) {
+    // The stored form is "0," followed by the folder, "\" and the base name.
+    std::string out_name = Attribute(output, "OutName");
+    std::string rest = out_name.size() > 2 ? out_name.substr(2) : std::string();
+    size_t slash = rest.rfind('\\');
+    std::string folder = slash == std::string::npos ? std::string() : rest.substr(0, slash);
+    output_folder = folder.empty() ? project_folder : ResolveProjectPath(folder);
+    output_file_name = slash == std::string::npos ? rest : rest.substr(slash + 1);
+    debug_file_name = output_file_name + ".cdb";
+    intermediate_folder = ResolveProjectPath(Attribute(list, "Path"));
+    output->GetAttributeInt("OutType", &output_type);
+    if (output_type != 0) {
+      output_file_name += ".lib";
+    } else {
+      int32_t format = 0;
+      output->GetAttributeInt("OutFormat", &format);
+      output_file_name += format == 2 ? ".s19" : ".hex";
+    }
+    ReadSearchPaths();
+    FillDependencies();
+    return;
+  }
+  output_folder = intermediate_folder = ResolveProjectPath(".\\" + Attribute(configuration, "Name"));
+  size_t slash = project_path.rfind('\\');
+  size_t dot = project_path.rfind('.');
+  if (slash != std::string::npos && dot != std::string::npos && dot > slash) {
+    std::string stem = project_path.substr(slash + 1, dot - slash - 1);
+    debug_file_name = stem + ".cdb";
+    output_file_name = stem + ".hex";
+  }
+}
+
+int32_t BuildEngine::CheckConfiguration() {
+  XmlNode* configuration = ActiveConfiguration();
+  if (configuration == nullptr) return 0;
+  if (configuration->FindChild("SDCC_Output") != nullptr) return 1;
+  int answer = ui::CurrentUiServices().MessageBox(
+      "您使用的是旧版本的工程配置或选择了其他工具链。是否进行转换？", "提示",
+      ui::MessageButtons::kYesNo, ui::MessageIcon::kInformation);
+  if (answer != ui::kIdYes) return 0;
+  // Convert the configuration that was found wanting, so that success means it is usable now.
+  InitializeNode(configuration);
+  configuration = ActiveConfiguration();
+  return configuration != nullptr && configuration->FindChild("SDCC_Output") != nullptr ? 1 : 0;
+}
+
+void BuildEngine::RenameConfigurationFolders(const std::string& new_name) {
+  XmlNode* configuration = cached_configuration;
+  if (configuration == nullptr) return;
+  const std::string old_name = active_configuration_name;
+  fs->SetCurrentFolder(project_folder);
+  const std::string folder = project_folder.empty() ? std::string() : project_folder + "\\";
+  struct Target {
+    const char* section;
+    const char* key;
+    size_t position;  // where the configuration's folder starts in the stored value
+  };
+  for (const Target& target : {Target{"SDCC_Output", "OutName", 4}, Target{"SDCC_List", "Path", 2}}) {
+    XmlNode* section = configuration->FindChild(target.section);
+    if (section == nullptr) continue;
+    std::string value = Attribute(section, target.key);
+    if (!ReplaceConfigurationName(&value, old_name, new_name, target.position)) continue;
+    if (XmlNode* copy = section->Clone()) {
+      copy->SetAttribute(target.key, value.c_str());
+      ReplaceNode(section, copy);
+      delete copy;
+    }
+    fs->Move(folder + old_name, folder + new_name);
+  }
+}

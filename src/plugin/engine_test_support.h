@@ -1,0 +1,52 @@
+// A small stand-in host for the plug-in's tests: the host slots, a project tree builder and an
+// engine that never loads libraries and works on a file system in memory.
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "os/memory_file_system.h"
+#include "plugin/build_engine.h"
+#include "project/xml_node.h"
+
+using Attributes = std::initializer_list<std::pair<const char*, const char*>>;
+
+// Appends a child element with the given attributes and returns it.
+XmlNode* AddChild(XmlNode* parent, const char* name, Attributes attributes = {});
+
+// Host callbacks as the real host behaves: ReplaceNode copies the copy's attributes into the
+// live node, GetOrCreateChild finds or appends. Records what it was asked.
+struct FakeHost {
+  FakeHost();
+  ~FakeHost();
+  void Install(void** plugin_table);
+
+  std::vector<std::string> created;  // names handed to GetOrCreateChild, in call order
+  int replacements = 0;
+  std::vector<std::string> output;   // WriteOutput texts
+};
+
+// An engine for tests: no make library, a memory file system, preference items from a map,
+// the fake host installed, and a project "Z:\w\demo.prj".
+struct TestEngine {
+  TestEngine();
+  // Runs Initialize with a host record naming host folder Z:\host\ and item "ToolChains".
+  int32_t Initialize(const char* project_path = "Z:\\w\\demo.prj");
+
+  os::MemoryFileSystem fs;
+  FakeHost host;
+  BuildEngine engine{BuildEngine::MakeLibrary::kSkip};
+  std::map<std::string, std::string> preferences;
+  HostDeviceInfo device_info{};
+  DeviceRecord device{};
+  double clock = 12.0;
+  int32_t six[6] = {1, 2, 3, 4, 5, 6};
+  HostInitInfo info{};
+  std::unique_ptr<XmlNode> root;  // a HalvardProject with Configurations and Files
+  XmlNode* configurations = nullptr;
+  XmlNode* files = nullptr;
+};

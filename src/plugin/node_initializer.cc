@@ -1,0 +1,26 @@
+// What a newly added Configuration or File receives.
+#include "plugin/build_engine.h"
+#include "plugin/file_kind.h"
+#include "project/project_layout.h"
+#include "project/xml_node.h"
+
+void BuildEngine::InitializeNode(XmlNode* node) {
+  last_initialized = node;
+  if (node == nullptr) return;
+  if (node->NameIs(kConfigurationElement)) {
+    defaults.FillConfiguration(node);
+    return;
+  }
+  if (!node->NameIs(kFileElement)) return;
+  const char* relative_path = node->GetAttribute("RelativePath");
+  if (relative_path == nullptr) return;
+  XmlNode* copy = node->Clone();
+  if (copy == nullptr) return;
+  FileType type = ClassifyPath(relative_path);
+  copy->SetAttributeInt("FileType", type);
+  if (HasObjectFile(type)) {
+    copy->SetAttribute("Output", UniqueObjectName(ResolveProjectPath(relative_path)).c_str());
+  }
+  ReplaceNode(node, copy);
+  delete copy;
+}
