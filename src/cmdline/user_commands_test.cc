@@ -1,6 +1,7 @@
 #include "cmdline/user_commands.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -113,8 +114,9 @@ TEST_F(UserCommandsTest, EntryPointsReadTheirOwnKeys) {
 }
 
 TEST_F(UserCommandsTest, CommandLineForm) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "pravex cmdline test";
-  std::filesystem::create_directories(folder);
+  char pattern[] = "/tmp/pravex cmdline-XXXXXX";  // the blank is the point
+  ASSERT_NE(nullptr, mkdtemp(pattern));
+  std::filesystem::path folder = pattern;
   std::string program = (folder / "my tool").string();
   std::FILE* file = std::fopen(program.c_str(), "w");
   ASSERT_NE(nullptr, file);
