@@ -57,7 +57,9 @@ struct ToolMessages {
 
 // Runs the translator with the fixed arguments the build uses: line pattern "^[^\n]*\n",
 // message pattern "^([^\n]*[^0-9]):([0-9]+)(:[^\n]*\n)", template "\1(\2)\3", "error:",
-// "warning:". A null text or a length below 1 yields an empty result.
+// "warning:". A null text or a length below 1 yields an empty result. Whether output is
+// translated at all (the build skips it when the project path has no folder) is the
+// caller's decision.
 ToolMessages TranslateToolOutput(const char* text, int32_t length, const std::string& project_folder);
 
 }  // namespace pravex

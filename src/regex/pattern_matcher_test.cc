@@ -159,6 +159,10 @@ TEST(PatternMatcherTest, MatchPositionsAndRanges) {
   ASSERT_EQ(CompileText(m, "\\<b"), nullptr);
   EXPECT_EQ(Find(m, "ab", 1), "b");
 
+  // "$" anchors at the range end, not at the end of the text.
+  ASSERT_EQ(CompileText(m, "x$"), nullptr);
+  EXPECT_EQ(Find(m, "axb", 0, 2), "x");
+
   // An empty range matches nothing but the end anchor.
   ASSERT_EQ(CompileText(m, "a*"), nullptr);
   EXPECT_EQ(Find(m, "aaa", 1, 1), kNoMatch);
