@@ -85,6 +85,8 @@ void BuildEngine::RenameConfigurationFolders(const std::string& new_name) {
   XmlNode* configuration = cached_configuration;
   if (configuration == nullptr) return;
   const std::string old_name = active_configuration_name;
+  // Without a new name the values would lose their folder.
+  if (new_name.empty() || new_name == old_name) return;
   fs->SetCurrentFolder(project_folder);
   const std::string folder = project_folder.empty() ? std::string() : project_folder + "\\";
   struct Target {

@@ -131,6 +131,8 @@ TEST(Notify, RenameMovesTheConfigurationFolders) {
   p.debug->FindChild("SDCC_List")->SetAttribute("Path", ".\\Debug");
   p.fs.AddFile("Z:\\w\\Debug\\demo.hex", "hex");
   p.Select();
+  p.engine.Notify(3, nullptr);
+  EXPECT_STREQ(output->GetAttribute("OutName"), "0,.\\Debug\\demo");
   p.engine.Notify(3, "Release");
   EXPECT_STREQ(output->GetAttribute("OutName"), "0,.\\Release\\demo");
   EXPECT_STREQ(p.debug->FindChild("SDCC_List")->GetAttribute("Path"), ".\\Release");
