@@ -4,7 +4,10 @@
 
 #include "plugin/build_engine.h"
 
-int32_t BuildEngine::ShowSettings(XmlNode*) { return 0; }
+int32_t BuildEngine::ShowSettings(XmlNode*) {
+  NoteChangeLevel(0);
+  return change_level;
+}
 
 int32_t BuildEngine::Build(int32_t) { return 0; }
 int32_t BuildEngine::CompileFile(XmlNode*) { return 0; }
