@@ -1,0 +1,161 @@
+#include "ui/controls/path_list_dlg.h"
+
+#include "ui/controls/folder_browser.h"
+#include "ui/framework/control.h"
+#include "ui/framework/ui_services.h"
+
+namespace ui {
+
+std::vector<std::string> SplitPathList(const std::string& text) {
+  std::vector<std::string> items;
+  if (text.empty()) return items;
+  char separator = text.find('|') != std::string::npos ? '|' : ';';
+  size_t start = 0;
+  for (size_t pos; (pos = text.find(separator, start)) != std::string::npos; start = pos + 1) {
+    items.push_back(text.substr(start, pos - start));
+  }
+  items.push_back(text.substr(start));
+  return items;
+}
+
+std::string JoinPathList(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) text += '|';
+    text += items[i];
+  }
+  return text;
+}
+
+const char* CListToolBar::ToolTip(Button button) {
+  static const char* const kTips[] = {"New", "Delete", "Move Up", "Move Down"};
+  return button >= kNew && button < kNone ? kTips[button] : "";
+}
+
+res::Rect CListToolBar::ButtonRect(Button button, int client_width, int client_height) {
+  int left = client_width - 4 * kButtonWidth + button * kButtonWidth;
+  return {left, (client_height - kButtonHeight) / 2, kButtonWidth, kButtonHeight};
+}
+
+void CListToolBar::MouseMove(Button over) {
+  if (!pressed_) hot_ = over;
+}
+
+void CListToolBar::Press(Button button) {
+  if (button == kNone) return;
+  hot_ = button;
+  pressed_ = true;
+}
+
+void CListToolBar::Release(Button over) {
+  bool act = pressed_ && over == hot_;
+  pressed_ = false;
+  if (act) Act(over);
+}
+
+void CListToolBar::Click(Button button) {
+  Press(button);
+  Release(button);
+}
+
+void CListToolBar::Act(Button button) {
+  if (!list_) return;
+  int selected = list_->GetCurSel();
+  switch (button) {
+    case kNew:
+      list_->BeginEdit(list_->GetCount());
+      break;
+    case kDelete:
+      if (selected >= 0) list_->DeleteString(selected);
+      list_->FocusList();
+      break;
+    case kMoveUp:
+      if (selected >= 0) list_->MoveItemUp(selected);
+      break;
+    case kMoveDown:
+      if (selected >= 0) list_->MoveItemDown(selected);
+      break;
+    default:
+      break;
+  }
+}
+
+CPathListBox::CPathListBox(MakeRelativeFn make_relative, std::string project_folder)
+    : make_relative_(std::move(make_relative)), project_folder_(std::move(project_folder)) {}
+
+void CPathListBox::BrowseItem(int) {
+  auto relative = [this](const std::string& path) {
+    return make_relative_ ? make_relative_(path) : path;
+  };
+  if (file_mode == 0) {
+    CFolderBrowser browser("请选择文件夹路径：");
+    // A virtual item has no path to put into the edit.
+    if (browser.Browse(project_folder_, 0, CFolderBrowser::kStatusText) &&
+        !browser.GetPath().empty()) {
+      SetEditText(relative(browser.GetPath()));
+    }
+    return;
+  }
+  OpenFileRequest request;
+  request.filter = "All Files (*.*)|*.*|";
+  request.default_extension = ".*";
+  request.allow_multiple = true;
+  request.hide_read_only = true;
+  request.file_must_exist = false;
+  auto files = CurrentUiServices().OpenFiles(request);
+  if (!files || files->empty()) return;
+  SetEditText(relative(files->front()));
+  for (size_t i = 1; i < files->size(); ++i) AddString(relative((*files)[i]));
+}
+
+CPathListDlg::CPathListDlg(std::string title, std::string list_text, int mode,
+                           MakeRelativeFn make_relative, std::string project_folder)
+    : Dialog(1004),
+      list_(std::move(make_relative), std::move(project_folder)),
+      title_(std::move(title)),
+      list_text_(std::move(list_text)),
+      mode_(mode) {}
+
+bool CPathListDlg::OnInitDialog() {
+  Dialog::OnInitDialog();
+  SetWindowText(title_);
+  SetDlgItemText(kIdCaptionBar, title_ + ":");
+  list_.SubclassDlgItem(kIdList, this);
+  toolbar_.SetList(&list_);
+  list_.file_mode = mode_ == kModeFolders ? 0 : 1;
+  for (const std::string& item : SplitPathList(list_text_)) list_.AddString(item);
+  list_.on_selection_change = [this] { RebuildResult(); };
+  list_.on_kill_focus = [this] { RebuildResult(); };
+  On(Notification::kKillFocus, kIdList, [this] { list_.FocusElsewhere(); });
+  // The list holds the focus first, and the result is the list as shown until the user
+  // changes it, so closing at once keeps the text.
+  list_.FocusList();
+  RebuildResult();
+  return true;
+}
+
+void CPathListDlg::RebuildResult() { result_ = JoinPathList(list_.Items()); }
+
+void CPathListDlg::OnOK() {
+  list_.FocusElsewhere();
+  RebuildResult();
+  Dialog::OnOK();
+}
+
+void CPathListDlg::OnCancel() {
+  list_.FocusElsewhere();
+  RebuildResult();
+  Dialog::OnCancel();
+}
+
+bool CPathListDlg::PreTranslateMessage(const Message& message) {
+  // Return and Escape inside the open edit belong to the edit.
+  if (message.kind == MessageKind::kKeyDown && list_.IsEditing() &&
+      (message.key == kVkReturn || message.key == kVkEscape)) {
+    list_.EditKey(message.key);
+    return true;
+  }
+  return Dialog::PreTranslateMessage(message);
+}
+
+}  // namespace ui
