@@ -20,3 +20,15 @@ function(pravex_stand_in)
   target_link_libraries(${S_NAME} PRIVATE ${CMAKE_DL_LIBS})
   target_link_options(${S_NAME} PRIVATE -Wl,--no-undefined)
 endfunction()
+
+# pravex_host_test(NAME name LABEL label SOURCES ... LIBS ...)
+# A test of the host side. Unlike pravex_test it does not link pravex_core: the host keeps
+# its own copies of the tree and platform code, as the stand-in libraries do.
+function(pravex_host_test)
+  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL}
+                       ENVIRONMENT "PRAVEX_BUILD_DIR=${CMAKE_BINARY_DIR};PRAVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                       DISCOVERY_TIMEOUT 30)
+endfunction()

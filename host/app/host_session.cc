@@ -1,0 +1,125 @@
+#include "host/app/host_session.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+
+#include "host/app/host_slots.h"
+#include "os/dynamic_library.h"
+#include "os/file_system.h"
+#include "os/paths.h"
+
+#ifndef PRAVEX_HOST_DIR
+#define PRAVEX_HOST_DIR "."
+#endif
+
+namespace host {
+namespace {
+
+bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+template <typename Fn>
+Fn Slot(void** table, int slot) {
+  return table != nullptr ? SlotAs<Fn>(table, slot) : nullptr;
+}
+
+}  // namespace
+
+std::string FindHostFolder() {
+  char self[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    std::string folder(self, static_cast<size_t>(n));
+    folder.erase(folder.rfind('/'));
+    if (FileExists(folder + "/Pravex.so")) return folder;
+  }
+  return PRAVEX_HOST_DIR;
+}
+
+bool HostSession::Start(const std::string& host_folder, const std::string& project_path,
+                        std::string* error) {
+  host_folder_ = os::ToWindowsPath(host_folder);
+  if (host_folder_.empty() || host_folder_.back() != '\\') host_folder_ += '\\';
+  project_path_ = os::ToWindowsPath(project_path);
+
+  // The plug-in loads its make library relative to the current folder while it loads.
+  if (!os::RealFileSystem().SetCurrentFolder(host_folder_)) {
+    *error = "cannot enter the host folder " + host_folder;
+    return false;
+  }
+  void* library = os::LoadDynamicLibrary("Pravex.dll");
+  if (library == nullptr) {
+    *error = "cannot load the plug-in " + host_folder + "/Pravex.so";
+    return false;
+  }
+  auto get_interface = reinterpret_cast<GetInterfaceFn>(os::FindSymbol(library, "GetInterface"));
+  table_ = get_interface ? get_interface() : nullptr;
+  if (table_ == nullptr) {
+    *error = "the plug-in " + host_folder + "/Pravex.so has no interface";
+    return false;
+  }
+  FillHostSlots(table_);
+
+  // The make library was loaded by the plug-in; this finds the same instance.
+  if (void* make = os::LoadDynamicLibrary("Build\\OrmMake.dll")) {
+    if (auto set_table = reinterpret_cast<void (*)(void**)>(os::FindSymbol(make, "OrmMakeSetHostTable"))) {
+      set_table(table_);
+    }
+  }
+
+  device_.vendor = "Generic";
+  device_.name = "8052";
+  device_.properties = device_properties_;
+  device_.item_name = "8052";
+  std::snprintf(device_info_.device_name, sizeof device_info_.device_name, "%s", "8052");
+  std::string tool_bin = host_folder_ + "sdcc\\bin";
+  std::snprintf(device_info_.folder, sizeof device_info_.folder, "%s", tool_bin.c_str());
+
+  info_.value1 = 0;
+  info_.host_folder = host_folder_.c_str();
+  info_.project_path = project_path_.c_str();
+  info_.text4 = text4_.c_str();
+  info_.six_values = six_values_;
+  info_.clock = &clock_;
+  info_.device = &device_;
+  info_.device_info = &device_info_;
+  info_.toolchain_item = "ToolChains";
+  auto initialize = Slot<InitializeFn>(table_, kSlotInitialize);
+  if (initialize == nullptr || initialize(&info_) == 0) {
+    *error = "the plug-in refused to start";
+    return false;
+  }
+  return true;
+}
+
+void HostSession::SelectConfiguration(XmlNode* root, const std::string& name) {
+  if (auto select = Slot<SelectConfigurationFn>(table_, kSlotSelectConfiguration)) {
+    select(root, name.c_str());
+  }
+}
+
+void HostSession::NodeAdded(XmlNode* node) {
+  if (auto added = Slot<NodeAddedFn>(table_, kSlotNodeAdded)) added(node);
+}
+
+bool HostSession::Build(bool rebuild) {
+  auto build = Slot<BuildFn>(table_, kSlotBuild);
+  return build != nullptr && build(rebuild ? 1 : 0) != 0;
+}
+
+bool HostSession::CompileFile(XmlNode* file) {
+  auto compile = Slot<CompileFileFn>(table_, kSlotCompileFile);
+  return compile != nullptr && compile(file) != 0;
+}
+
+void HostSession::Clean() {
+  if (auto clean = Slot<CleanFn>(table_, kSlotClean)) clean();
+}
+
+int32_t HostSession::ShowSettings(XmlNode* node) {
+  auto show = Slot<ShowSettingsFn>(table_, kSlotShowSettings);
+  return show != nullptr ? show(node) : 0;
+}
+
+}  // namespace host

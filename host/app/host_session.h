@@ -1,0 +1,50 @@
+// The host's side of a session with the plug-in: load it the way the real host does, hand it
+// the host's entries and the start-up record, and drive it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "plugin/interface.h"
+
+namespace host {
+
+// The folder holding the plug-in: the folder of the running program when Pravex.so is
+// there, else the host folder of the build tree. POSIX form, no trailing "/".
+std::string FindHostFolder();
+
+class HostSession {
+ public:
+  HostSession() = default;
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+
+  // Makes host_folder (POSIX) current, loads the plug-in from it, fills the host's slots and
+  // initialises the plug-in for the project file at project_path (POSIX, absolute). False
+  // with a one-line reason when the plug-in cannot be loaded or refuses.
+  bool Start(const std::string& host_folder, const std::string& project_path, std::string* error);
+
+  void SelectConfiguration(XmlNode* root, const std::string& name);
+  void NodeAdded(XmlNode* node);
+  bool Build(bool rebuild);
+  bool CompileFile(XmlNode* file);
+  void Clean();
+  int32_t ShowSettings(XmlNode* node);
+
+  void** table() const { return table_; }
+  const HostInitInfo& init_info() const { return info_; }
+
+ private:
+  void** table_ = nullptr;
+  std::string host_folder_;    // Windows form, with a trailing "\"
+  std::string project_path_;   // Windows form
+  std::string text4_;
+  int32_t six_values_[6] = {};
+  double clock_ = 12.0;        // MHz
+  const char* device_properties_[1] = {nullptr};
+  DeviceRecord device_{};
+  HostDeviceInfo device_info_{};
+  HostInitInfo info_{};
+};
+
+}  // namespace host

@@ -1,0 +1,144 @@
+#include "host/app/project_file.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "project/xml_node.h"
+
+namespace {
+
+class ProjectFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/pravex-project-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    folder_ = folder;
+  }
+  void TearDown() override {
+    std::string command = "rm -rf " + folder_;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  std::string Write(const std::string& name, const std::string& contents) {
+    std::string path = folder_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::vector<std::string> Entries() {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder_.c_str());
+    while (dirent* entry = ::readdir(dir)) {
+      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+  }
+
+  std::string folder_;
+};
+
+// Elements and attributes the host does not know, in an order of their own, with GBK bytes
+// ("你好") and characters that need escaping.
+const char kProject[] =
+    "<?xml version=\"1.0\" encoding=\"GBK\"?>\n"
+    "<HalvardProject Zeta=\"1\" Name=\"demo\" Alpha=\"\xC4\xE3\xBA\xC3\">\n"
+    "  <Unknown b=\"2\" a=\"1\"/>\n"
+    "  <Configurations><Configuration Name=\"\xC4\xE3 &amp; &lt;x&gt; &quot;q&quot;\" Line=\"a&#10;b\"/></Configurations>\n"
+    "  <Files><Filter Name=\"g\"><File RelativePath=\".\\a.c\"/></Filter><Extra/></Files>\n"
+    "</HalvardProject>\n";
+
+std::string Describe(const XmlNode& node, int depth = 0) {
+  std::string text(depth * 2, ' ');
+  text += node.NameText();
+  for (XmlAttribute* a = node.FirstAttribute(); a; a = node.NextAttribute(a)) {
+    text += " " + std::string(a->name.c_str()) + "=[" + a->value.c_str() + "]";
+  }
+  text += "\n";
+  for (const XmlNode* child = node.first_child(); child; child = child->next_sibling()) {
+    text += Describe(*child, depth + 1);
+  }
+  return text;
+}
+
+TEST_F(ProjectFileTest, RoundTripKeepsEverythingTheTreeHolds) {
+  std::string error;
+  auto tree = host::LoadProjectFile(Write("demo.prj", kProject), &error);
+  ASSERT_TRUE(tree) << error;
+  const std::string expected =
+      "HalvardProject Zeta=[1] Name=[demo] Alpha=[\xC4\xE3\xBA\xC3]\n"
+      "  Unknown b=[2] a=[1]\n"
+      "  Configurations\n"
+      "    Configuration Name=[\xC4\xE3 & <x> \"q\"] Line=[a\nb]\n"
+      "  Files\n"
+      "    Filter Name=[g]\n"
+      "      File RelativePath=[.\\a.c]\n"
+      "    Extra\n";
+  EXPECT_EQ(Describe(*tree), expected);
+
+  std::string saved = folder_ + "/copy.prj";
+  ASSERT_TRUE(host::SaveProjectFile(saved, *tree, &error)) << error;
+  std::string text = Read(saved);
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"GBK\"?>", 0), 0u) << text;
+  EXPECT_NE(text.find("Alpha=\"\xC4\xE3\xBA\xC3\""), std::string::npos) << text;
+
+  auto again = host::LoadProjectFile(saved, &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(Describe(*again), expected);
+  EXPECT_EQ(host::SerializeProject(*again), text);
+}
+
+TEST_F(ProjectFileTest, BadFilesAreRefusedWithAReasonAndLeftAlone) {
+  struct Case {
+    const char* name;
+    const char* contents;  // null: the file does not exist
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing.prj", nullptr, "cannot open"},
+      {"broken.prj", "<HalvardProject><Files></HalvardProject>", "is not a valid project file"},
+      {"empty.prj", "", "is not a valid project file"},
+      {"other.prj", "<Project/>", "root element is not HalvardProject"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = folder_ + "/" + c.name;
+    if (c.contents != nullptr) Write(c.name, c.contents);
+    std::string error;
+    EXPECT_FALSE(host::LoadProjectFile(path, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    if (c.contents != nullptr) {
+      EXPECT_EQ(Read(path), c.contents);
+    }
+  }
+}
+
+TEST_F(ProjectFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
+  std::string path = Write("demo.prj", "old contents");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  std::string error;
+  ASSERT_TRUE(host::WriteFileAtomically(path, "new contents", &error)) << error;
+  EXPECT_EQ(Read(path), "new contents");
+  struct stat info;
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"demo.prj"});  // no temporary file left
+
+  EXPECT_FALSE(host::WriteFileAtomically(folder_ + "/no/such/demo.prj", "x", &error));
+  EXPECT_NE(error.find("no/such/demo.prj"), std::string::npos);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"demo.prj"});
+}
+
+}  // namespace

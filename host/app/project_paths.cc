@@ -1,0 +1,49 @@
+#include "host/app/project_paths.h"
+
+#include <cctype>
+#include <vector>
+
+#include "os/paths.h"
+
+namespace host {
+namespace {
+
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+}  // namespace
+
+std::optional<std::string> RelativeToFolder(const std::string& folder, const std::string& file) {
+  std::string base = os::ResolvePath("Z:\\", folder);
+  std::string target = os::ResolvePath("Z:\\", file);
+  if (base.size() < 2 || target.size() < 2 ||
+      std::toupper(static_cast<unsigned char>(base[0])) !=
+          std::toupper(static_cast<unsigned char>(target[0]))) {
+    return std::nullopt;
+  }
+  std::vector<std::string> from = Components(base.substr(2));
+  std::vector<std::string> to = Components(target.substr(2));
+  size_t common = 0;
+  while (common < from.size() && common < to.size() && from[common] == to[common]) ++common;
+  std::string relative = common == from.size() ? ".\\" : "";
+  for (size_t i = common; i < from.size(); ++i) relative += "..\\";
+  for (size_t i = common; i < to.size(); ++i) {
+    relative += to[i];
+    if (i + 1 < to.size()) relative += '\\';
+  }
+  return relative;
+}
+
+}  // namespace host
