@@ -93,6 +93,10 @@ class BuildEngine {
   std::string UniqueObjectName(const std::string& source_path);  // x.rel, x@0.rel, ...
   std::string ObjectFolder() const;  // where objects live: the intermediate folder
   void RunUserCommands(XmlNode* user_section, const char* key);
+  // The branches of CommandForElement: a C or C++ file, an assembler file, the project root.
+  int32_t CompileCommand(XmlNode* file, XmlNode* configuration);
+  int32_t AssembleCommand(XmlNode* file, XmlNode* configuration);
+  int32_t LinkCommand(XmlNode* root, XmlNode* configuration);
 
   // --- Dependencies and lookups (build/) ---
   void FillDependencies();
@@ -151,6 +155,7 @@ class BuildEngine {
   std::string lookup_file_key;
   std::set<std::string>::const_iterator lookup_file_cursor;
   bool lookup_file_valid = false;
+  size_t lookup_file_index = 0;  // an index survives a rescan that replaces the set
   std::vector<std::string> include_list, source_list;
   size_t include_cursor = 0, source_cursor = 0;
 

@@ -1,0 +1,98 @@
+// Build and rebuild of the whole project through the make library.
+#include <optional>
+#include <string>
+
+#include "cmdline/user_commands.h"
+#include "os/file_system.h"
+#include "plugin/build_engine.h"
+#include "project/project_layout.h"
+#include "project/xml_node.h"
+#include "ui/framework/ui_services.h"
+
+namespace {
+
+void ClearMark(const BuildEngine& engine, XmlNode* node) {
+  if (XmlNode* copy = node->Clone()) {
+    copy->SetAttributeInt("Rebuild", 0);
+    engine.ReplaceNode(node, copy);
+    delete copy;
+  }
+}
+
+}  // namespace
+
+void BuildEngine::ClearFilterMarks(XmlNode* first) {
+  for (XmlNode* node = first; node != nullptr; node = node->next_sibling()) {
+    if (node->NameIs(kFilterElement)) ClearMark(*this, node);
+    ClearFilterMarks(node->first_child());
+  }
+}
+
+int32_t BuildEngine::Build(int32_t rebuild) {
+  if (rebuild != 0) Clean();
+  full_rebuild = 0;
+  fs->SetCurrentFolder(ProjectFolderWithSeparator());
+  if (tools_found == 0) {
+    ui::CurrentUiServices().MessageBox("没有找到编译连接工具，无法进行操作，请配置好后再进行!",
+                                       "提示", ui::MessageButtons::kOk, ui::MessageIcon::kNone);
+    return 0;
+  }
+  XmlNode* configuration = ActiveConfiguration();
+  if (configuration == nullptr) return 0;
+  int32_t mark = 0;
+  configuration->GetAttributeInt("Rebuild", &mark);
+  if (mark != 0) full_rebuild = 1;
+  if (CheckConfiguration() == 0) return 0;
+  XmlNode* user = configuration->FindChild("SDCC_User");
+  if (user == nullptr || configuration->FindChild("SDCC_Output") == nullptr) return 0;
+
+  RunBeforeBuildCommands(defaults, user);
+  if (!fs->Exists(output_folder)) fs->CreateFolder(output_folder);
+  error_count = warning_count = 0;
+  // The result line speaks of a link only when this build linked.
+  link_flag = 0;
+  Print("--------------------Configuration: %s - %s--------------------\r\n\r\n"
+        "build target SDCC-%s ... \r\n",
+        project_path.c_str(), active_configuration_name.c_str(),
+        active_configuration_name.c_str());
+
+  int32_t rebuild_all = rebuild != 0 || mark != 0 ? 1 : 0;
+  auto make_build = SlotAs<MakeBuildFn>(make_table, kMakeBuild);
+  int32_t made = make_build ? make_build(active_configuration_name.c_str(), rebuild_all) : 0;
+
+  auto clear_marks = [&] {
+    if (rebuild == 0) {
+      XmlNode* configurations = project_root ? project_root->FindChild(kConfigurationsElement)
+                                             : nullptr;
+      XmlNode* file_list = configurations ? configurations->next_sibling() : nullptr;
+      if (file_list != nullptr) ClearFilterMarks(file_list->first_child());
+    }
+    if (mark != 0) ClearMark(*this, configuration);
+    if (full_rebuild != 0) ReplaceNode(configuration, configuration);
+  };
+
+  if (made == 0) {
+    clear_marks();
+    RunAfterBuildCommands(defaults, user);
+    return 0;
+  }
+  if (link_flag == 0) {
+    Print("\r\nresult: %d error(s), %d warning(s)", error_count, warning_count);
+  } else {
+    Print("\r\n%s created - %d error(s), %d warning(s)", output_file_name.c_str(), error_count,
+          warning_count);
+    if (error_count == 0 && output_type == 0) {
+      PlaceOutputFiles();
+      std::string memory = produced_stem + ".mem";
+      if (fs->Exists(memory)) {
+        ShowMemorySummary(memory);
+      } else if (std::optional<std::string> found =
+                     fs->FindFirst(intermediate_folder + "\\*.mem")) {
+        ShowMemorySummary(intermediate_folder + "\\" + *found);
+      }
+    }
+  }
+  RunAfterBuildCommands(defaults, user);
+  clear_marks();
+  return error_count == 0 ? 1 : 0;
+}

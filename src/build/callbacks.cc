@@ -1,0 +1,93 @@
+// The make library's callbacks (FileCommand, ToolOutput) and the formatted output every build
+// line goes through.
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "build/message_translator.h"
+#include "cmdline/user_commands.h"
+#include "plugin/build_engine.h"
+#include "plugin/three_word_text.h"
+#include "project/project_layout.h"
+#include "project/xml_node.h"
+
+namespace {
+
+int32_t RebuildMark(const XmlNode* node) {
+  int32_t mark = 0;
+  node->GetAttributeInt("Rebuild", &mark);
+  return mark;
+}
+
+// A mark on the element, or on any chain of groups directly above it, forces its command.
+int32_t FindRebuildMark(const XmlNode* element) {
+  int32_t mark = RebuildMark(element);
+  for (const XmlNode* node = element; mark == 0;) {
+    node = node->parent();
+    if (node == nullptr || !node->NameIs(kFilterElement)) break;
+    mark = RebuildMark(node);
+  }
+  return mark;
+}
+
+}  // namespace
+
+ThreeWordText* BuildEngine::FileCommand(XmlNode* element, int32_t out_of_date) {
+  int32_t mark = element != nullptr ? FindRebuildMark(element) : 0;
+  FreeThreeWordText(&command_result);
+  if (mark == 0 && out_of_date == 0) {
+    command_result = MakeThreeWordText("");
+    return &command_result;
+  }
+  if (mark != 0) full_rebuild = 1;
+  if (CommandForElement(element) == 0) pending_command.clear();
+  command_result = MakeThreeWordText(pending_command);
+  if (element != nullptr) {
+    // Only the element's own mark: the marks of its groups cover its siblings too.
+    if (XmlNode* copy = element->Clone()) {
+      copy->SetAttributeInt("Rebuild", 0);
+      ReplaceNode(element, copy);
+      delete copy;
+    }
+  }
+  return &command_result;
+}
+
+void BuildEngine::ToolOutput(const char* text, int32_t length) {
+  std::string translated = Translate(text, length);
+  if (raw_output != 0) {
+    std::string raw = text != nullptr && length > 0 ? std::string(text, length) : std::string();
+    WriteOutput(raw.c_str());
+  } else {
+    WriteOutput(translated.c_str());
+  }
+}
+
+void BuildEngine::Print(const char* format, ...) {
+  // Grows past the customary 1024 bytes: a memory summary is often longer, and a cut line
+  // would lose its end.
+  std::vector<char> buffer(1024);
+  for (;;) {
+    va_list arguments;
+    va_start(arguments, format);
+    int length = std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
+    va_end(arguments);
+    if (length < 0) return;
+    if (static_cast<size_t>(length) < buffer.size()) break;
+    buffer.resize(static_cast<size_t>(length) + 1);
+  }
+  WriteOutput(buffer.data());
+}
+
+std::string BuildEngine::Translate(const char* text, int32_t length) {
+  if (length <= 0 || project_path.find('\\') == std::string::npos) return std::string();
+  pravex::ToolMessages messages = pravex::TranslateToolOutput(text, length, project_folder);
+  error_count += messages.errors;
+  warning_count += messages.warnings;
+  return messages.text;
+}
+
+void BuildEngine::RunUserCommands(XmlNode* user_section, const char* key) {
+  ::RunUserCommands(defaults, user_section, key);
+}
