@@ -126,7 +126,8 @@ bool SaveProjectFile(const std::string& path, const XmlNode& root, std::string* 
   return WriteFileAtomically(path, SerializeProject(root), error);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* error) {
+bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* error,
+                         bool replace) {
   std::string temporary = path + ".XXXXXX";
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) {
@@ -161,11 +162,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
     ::unlink(temporary.c_str());
     return false;
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    *error = SystemError("cannot replace", path);
+  // link() refuses an existing name, so a file that appeared meanwhile is not overwritten.
+  if (replace ? ::rename(temporary.c_str(), path.c_str()) != 0
+              : ::link(temporary.c_str(), path.c_str()) != 0) {
+    *error = errno == EEXIST ? path + " exists already" : SystemError("cannot replace", path);
     ::unlink(temporary.c_str());
     return false;
   }
+  if (!replace) ::unlink(temporary.c_str());
   // The rename itself must reach the disk too.
   int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
   if (folder >= 0) {

@@ -23,7 +23,9 @@ std::string SerializeProject(const XmlNode& root);
 bool SaveProjectFile(const std::string& path, const XmlNode& root, std::string* error);
 
 // Replaces `path` with `contents` atomically (temporary file, flush to disk, rename). A new
-// file gets the usual permissions; an existing one keeps its own.
-bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* error);
+// file gets the usual permissions; an existing one keeps its own. With replace false an
+// existing file is an error and stays as it is.
+bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* error,
+                         bool replace = true);
 
 }  // namespace host

@@ -136,6 +136,14 @@ TEST_F(ProjectFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(Entries(), std::vector<std::string>{"demo.prj"});  // no temporary file left
 
+  // Creating refuses an existing file and leaves it alone.
+  EXPECT_FALSE(host::WriteFileAtomically(path, "created", &error, false));
+  EXPECT_NE(error.find("exists already"), std::string::npos) << error;
+  EXPECT_EQ(Read(path), "new contents");
+  ASSERT_TRUE(host::WriteFileAtomically(folder_ + "/fresh.prj", "created", &error, false)) << error;
+  EXPECT_EQ(Read(folder_ + "/fresh.prj"), "created");
+  ASSERT_EQ(::unlink((folder_ + "/fresh.prj").c_str()), 0);
+
   EXPECT_FALSE(host::WriteFileAtomically(folder_ + "/no/such/demo.prj", "x", &error));
   EXPECT_NE(error.find("no/such/demo.prj"), std::string::npos);
   EXPECT_EQ(Entries(), std::vector<std::string>{"demo.prj"});

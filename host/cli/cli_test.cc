@@ -1,0 +1,191 @@
+// Runs the real pravex command, with the plug-in and host libraries of the build tree, in a
+// temporary project folder.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/pravex-cli-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    folder_ = folder;
+    const char* build = std::getenv("PRAVEX_BUILD_DIR");
+    pravex_ = std::string(build ? build : ".") + "/host/pravex";
+  }
+  void TearDown() override {
+    std::string command = "rm -rf " + folder_;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  Result Pravex(std::vector<std::string> args) {
+    args.insert(args.begin(), pravex_);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::string out = folder_ + "/.out", err = folder_ + "/.err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    Result run;
+    if (posix_spawn(&pid, pravex_.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = Read(".out");
+    run.err = Read(".err");
+    ::unlink(out.c_str());
+    ::unlink(err.c_str());
+    return run;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(folder_ + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  void Write(const std::string& name, const std::string& contents) {
+    std::ofstream(folder_ + "/" + name, std::ios::binary) << contents;
+  }
+
+  std::string folder_;
+  std::string pravex_;
+};
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(CliTest, NewAddShowGiveTheDefaultsAndObjectNames) {
+  Result created = Pravex({"new", "demo.prj"});
+  ASSERT_EQ(created.exit_code, 0) << created.err;
+  EXPECT_EQ(created.err, "");
+  Result added = Pravex({"add", "demo.prj", "a/x.c", "b/x.c", "c/x.c", "main.c", "boot.asm",
+                      "lib/m.lib", "inc/x.h"});
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  Result shown = Pravex({"show", "demo.prj"});
+  ASSERT_EQ(shown.exit_code, 0) << shown.err;
+  const std::string& tree = shown.out;
+  SCOPED_TRACE(tree);
+
+  const char* expected[] = {
+      "HalvardProject Name=\"demo\"\n  Configurations\n",
+      "    Configuration Name=\"Debug\" DSTType=\"0\" CodeSTR=\"-1,-1#-1,-1#-1,-1\" "
+      "DataSTR=\"-1,-1#-1,-1#-1,-1\" CLK=\"12.000000\"\n",
+      "      SDCC_Output OutName=\"0,.\\Debug\\demo\" OutType=\"0\" DBGInfo=\"1\" OutFormat=\"1\"\n",
+      "      SDCC_List Path=\".\\Debug\" Asm=\"1,2,1,1,1\" CLan=\"0\" Link=\"0\"\n",
+      "      SDCC_User BfC=\"0,<>#0,<>\" BfB=\"0,<>#0,<>\" AfB=\"0,<>#0,<>\" Beep=\"1\" SDebug=\"0\"\n",
+      "      SDCC_CParam Def=\"\" uDef=\"\" Inc=\"\" Misc=\"\" Opt=\"3,1,0,0,0,0,1,1\" CStd=\"1\" "
+      "Language=\"0,0,0,0,0,0,0,0,0\"\n",
+      "      SDCC_AsmParam Def=\"\" uDef=\"\" Inc=\"\" Misc=\"\" Language=\"0,0,0,0\"\n",
+      "      SDCC_Linker UseDef=\"1\" Lib=\"0\" DWarm=\"\" Ram=\"-1,-1,-1\" Xstack=\"-1,-1\" "
+      "Data=\"-1,-1\" Code=\"-1,-1\" Seg=\",\" Path=\"\" Misc=\"\" LibFile=\"\"\n",
+      "      SDCC_Debug DBGType=\"1\" SWDbg=\"1,1\" HWDbg=\"(),1,1\"\n  Files\n",
+      "    File RelativePath=\".\\a\\x.c\" FileType=\"1\" Output=\"x.rel\"\n"
+      "    File RelativePath=\".\\b\\x.c\" FileType=\"1\" Output=\"x@0.rel\"\n"
+      "    File RelativePath=\".\\c\\x.c\" FileType=\"1\" Output=\"x@1.rel\"\n"
+      "    File RelativePath=\".\\main.c\" FileType=\"1\" Output=\"main.rel\"\n"
+      "    File RelativePath=\".\\boot.asm\" FileType=\"2\" Output=\"boot.rel\"\n"
+      "    File RelativePath=\".\\lib\\m.lib\" FileType=\"10\"\n"
+      "    File RelativePath=\".\\inc\\x.h\" FileType=\"4\"\n",
+  };
+  size_t from = 0;
+  for (const char* part : expected) {
+    size_t at = tree.find(part, from);
+    EXPECT_NE(at, std::string::npos) << "missing or out of order: " << part;
+    if (at != std::string::npos) from = at + std::string(part).size();
+  }
+  EXPECT_EQ(from, tree.size());
+}
+
+TEST_F(CliTest, GroupsAndConfigurations) {
+  ASSERT_EQ(Pravex({"new", "p.prj", "--config", "Debug", "--config", "Release"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "p.prj", "--group", "Drivers", "uart.c"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "p.prj", "--group", "Drivers", "../shared/spi.c"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "p.prj", "main.c"}).exit_code, 0);
+  Result shown = Pravex({"show", "p.prj"});
+  ASSERT_EQ(shown.exit_code, 0);
+  EXPECT_TRUE(Contains(shown.out, "    Configuration Name=\"Release\""));
+  EXPECT_TRUE(Contains(shown.out, "      SDCC_Output OutName=\"0,.\\Release\\p\""));
+  EXPECT_TRUE(Contains(shown.out,
+                       "  Files\n"
+                       "    Filter Name=\"Drivers\"\n"
+                       "      File RelativePath=\".\\uart.c\" FileType=\"1\" Output=\"uart.rel\"\n"
+                       "      File RelativePath=\"..\\shared\\spi.c\" FileType=\"1\" Output=\"spi.rel\"\n"
+                       "    File RelativePath=\".\\main.c\" FileType=\"1\" Output=\"main.rel\"\n"))
+      << shown.out;
+}
+
+TEST_F(CliTest, FailuresSayWhyInOneLineAndLeaveTheProjectAlone) {
+  ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "demo.prj", "main.c"}).exit_code, 0);
+  std::string demo = Read("demo.prj");
+  const std::string broken = "<?xml version=\"1.0\"?>\n<HalvardProject><Files></HalvardProject>\n";
+  Write("broken.prj", broken);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"show", "missing.prj"}, "cannot open"},
+      {{"show", "broken.prj"}, "is not a valid project file"},
+      {{"add", "broken.prj", "x.c"}, "is not a valid project file"},
+      {{"build", "broken.prj"}, "is not a valid project file"},
+      {{"new", "demo.prj"}, "exists already"},
+      {{"add", "demo.prj", "main.c"}, "already part of the project"},
+      {{"add", "demo.prj", "C:\\x\\y.c"}, "cannot be named relative to the project"},
+      {{"build", "demo.prj", "--config", "Nope"}, "unknown configuration Nope"},
+      {{"compile", "demo.prj", "other.c"}, "not part of the project"},
+      {{"new", "demo2.prj", "--config", "A", "--config", "A"}, "given twice"},
+      {{"frobnicate"}, "frobnicate"},
+      {{}, "subcommand"},
+      {{"add", "demo.prj"}, "files"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += arg + " ";
+    SCOPED_TRACE(line);
+    Result run = Pravex(c.args);
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_EQ(run.err.rfind("pravex: ", 0), 0u) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.reason)) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(Read("demo.prj"), demo);
+    EXPECT_EQ(Read("broken.prj"), broken);
+  }
+  EXPECT_NE(::access((folder_ + "/demo2.prj").c_str(), F_OK), 0);
+}
+
+TEST_F(CliTest, EveryVerbHasHelp) {
+  for (const char* verb : {"new", "add", "show", "build", "clean", "compile", "settings"}) {
+    SCOPED_TRACE(verb);
+    Result run = Pravex({verb, "--help"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(Contains(run.out, "Usage")) << run.out;
+  }
+}
+
+}  // namespace

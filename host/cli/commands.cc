@@ -1,0 +1,292 @@
+#include "host/cli/commands.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+
+#include "host/app/host_session.h"
+#include "host/app/project_file.h"
+#include "host/app/project_paths.h"
+#include "os/encoding.h"
+#include "os/file_system.h"
+#include "os/paths.h"
+#include "project/xml_node.h"
+
+namespace cli {
+namespace {
+
+// A project file named on the command line, with the forms the host needs. Paths are made
+// absolute at once: starting the plug-in changes the current folder.
+struct ProjectPath {
+  std::string windows;  // "Z:\home\me\p\demo.prj", what the plug-in is given
+  std::string posix;
+  std::string folder;   // Windows form, no trailing "\"
+};
+
+// A path typed by the user: POSIX, or Windows form with a drive letter.
+std::string AbsoluteWindowsPath(const std::string& path) {
+  if (path.empty()) throw CommandError("an empty path was given");
+  return os::ResolvePath(os::RealFileSystem().CurrentFolder(), path);
+}
+
+ProjectPath NameProject(const std::string& path) {
+  ProjectPath project;
+  project.windows = AbsoluteWindowsPath(path);
+  project.posix = os::ToPosixPath(project.windows);
+  project.folder = project.windows.substr(0, project.windows.rfind('\\'));
+  return project;
+}
+
+std::string BaseName(const std::string& windows_path) {
+  std::string name = windows_path.substr(windows_path.rfind('\\') + 1);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::unique_ptr<XmlNode> Load(const ProjectPath& project) {
+  std::string error;
+  std::unique_ptr<XmlNode> root = host::LoadProjectFile(project.posix, &error);
+  if (!root) throw CommandError(error);
+  return root;
+}
+
+// Writes the tree back only when it changed, so a verb that changed nothing leaves the file
+// exactly as it was.
+void SaveIfChanged(const ProjectPath& project, const XmlNode& root) {
+  std::string text = host::SerializeProject(root);
+  std::ifstream in(project.posix, std::ios::binary);
+  std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in && old == text) return;
+  std::string error;
+  if (!host::WriteFileAtomically(project.posix, text, &error)) throw CommandError(error);
+}
+
+std::vector<XmlNode*> Configurations(XmlNode* root) {
+  std::vector<XmlNode*> result;
+  XmlNode* configurations = root->FindChild("Configurations");
+  if (configurations == nullptr) return result;
+  for (XmlNode* child = configurations->first_child(); child; child = child->next_sibling()) {
+    if (child->GetAttribute("Name") != nullptr) result.push_back(child);
+  }
+  return result;
+}
+
+// The configuration to work with: the one named, else the first.
+std::string ChooseConfiguration(XmlNode* root, const std::string& wanted) {
+  std::vector<XmlNode*> configurations = Configurations(root);
+  if (wanted.empty()) {
+    if (configurations.empty()) throw CommandError("the project has no configuration");
+    return configurations.front()->GetAttribute("Name");
+  }
+  for (XmlNode* configuration : configurations) {
+    if (wanted == configuration->GetAttribute("Name")) return wanted;
+  }
+  throw CommandError("unknown configuration " + wanted);
+}
+
+void Start(host::HostSession* session, const ProjectPath& project) {
+  std::string error;
+  if (!session->Start(host::FindHostFolder(), project.posix, &error)) throw CommandError(error);
+}
+
+// Starts the plug-in on a loaded project with the chosen configuration active.
+void Open(host::HostSession* session, const ProjectPath& project, XmlNode* root,
+          const std::string& configuration) {
+  Start(session, project);
+  session->SelectConfiguration(root, configuration);
+}
+
+std::string RelativePathOf(const ProjectPath& project, const std::string& file) {
+  std::optional<std::string> relative =
+      host::RelativeToFolder(project.folder, AbsoluteWindowsPath(file));
+  if (!relative) throw CommandError(file + " cannot be named relative to the project folder");
+  return *relative;
+}
+
+XmlNode* FindFile(XmlNode* parent, const std::string& relative_path) {
+  for (XmlNode* child = parent->first_child(); child; child = child->next_sibling()) {
+    if (child->NameIs("File")) {
+      const char* path = child->GetAttribute("RelativePath");
+      if (path != nullptr && relative_path == path) return child;
+    } else if (child->NameIs("Filter")) {
+      if (XmlNode* found = FindFile(child, relative_path)) return found;
+    }
+  }
+  return nullptr;
+}
+
+XmlNode* FindProjectFile(const ProjectPath& project, XmlNode* root, const std::string& file) {
+  std::string relative = RelativePathOf(project, file);
+  XmlNode* files = root->FindChild("Files");
+  XmlNode* found = files ? FindFile(files, relative) : nullptr;
+  if (found == nullptr) throw CommandError(file + " is not part of the project");
+  return found;
+}
+
+void Print(const std::string& gbk) {
+  std::string text = os::GbkToTerminal(gbk);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void PrintTree(const XmlNode& node, int depth) {
+  std::string line(static_cast<size_t>(depth) * 2, ' ');
+  line += node.NameText();
+  for (XmlAttribute* attribute = node.FirstAttribute(); attribute;
+       attribute = node.NextAttribute(attribute)) {
+    line += " " + std::string(attribute->name.c_str()) + "=\"" + attribute->value.c_str() + "\"";
+  }
+  Print(line + "\n");
+  for (const XmlNode* child = node.first_child(); child; child = child->next_sibling()) {
+    PrintTree(*child, depth + 1);
+  }
+}
+
+}  // namespace
+
+int New(const NewOptions& options) {
+  ProjectPath project = NameProject(options.project);
+  if (::access(project.posix.c_str(), F_OK) == 0) {
+    throw CommandError(options.project + " exists already");
+  }
+  std::vector<std::string> names = options.configurations;
+  if (names.empty()) names.push_back("Debug");
+  std::set<std::string> seen;
+  for (const std::string& name : names) {
+    if (name.empty()) throw CommandError("a configuration needs a name");
+    if (!seen.insert(name).second) throw CommandError("configuration " + name + " is given twice");
+  }
+
+  host::HostSession session;
+  Start(&session, project);
+  auto root = std::make_unique<XmlNode>("HalvardProject");
+  root->SetAttribute("Name", BaseName(project.windows).c_str());
+  XmlNode* configurations = new XmlNode("Configurations");
+  root->AppendChild(configurations);
+  for (const std::string& name : names) {
+    XmlNode* configuration = new XmlNode("Configuration");
+    configuration->SetAttribute("Name", name.c_str());
+    configurations->AppendChild(configuration);
+    session.NodeAdded(configuration);  // the plug-in gives it its settings sections
+  }
+  root->AppendChild(new XmlNode("Files"));
+  session.SelectConfiguration(root.get(), names.front());
+
+  std::string error;
+  if (!host::WriteFileAtomically(project.posix, host::SerializeProject(*root), &error, false)) {
+    throw CommandError(error);
+  }
+  return 0;
+}
+
+int Add(const AddOptions& options) {
+  ProjectPath project = NameProject(options.project);
+  std::unique_ptr<XmlNode> root = Load(project);
+  std::vector<std::string> relative_paths;
+  for (const std::string& file : options.files) relative_paths.push_back(RelativePathOf(project, file));
+
+  host::HostSession session;
+  std::vector<XmlNode*> configurations = Configurations(root.get());
+  Start(&session, project);
+  if (!configurations.empty()) {
+    session.SelectConfiguration(root.get(), configurations.front()->GetAttribute("Name"));
+  }
+
+  XmlNode* files = root->FindChild("Files");
+  if (files == nullptr) {
+    files = new XmlNode("Files");
+    root->AppendChild(files);
+  }
+  XmlNode* parent = files;
+  if (!options.group.empty()) {
+    parent = nullptr;
+    for (XmlNode* child = files->first_child(); child && !parent; child = child->next_sibling()) {
+      const char* name = child->GetAttribute("Name");
+      if (child->NameIs("Filter") && name != nullptr && options.group == name) parent = child;
+    }
+    if (parent == nullptr) {
+      parent = new XmlNode("Filter");
+      parent->SetAttribute("Name", options.group.c_str());
+      files->AppendChild(parent);
+    }
+  }
+  for (size_t i = 0; i < relative_paths.size(); ++i) {
+    if (FindFile(files, relative_paths[i]) != nullptr) {
+      throw CommandError(options.files[i] + " is already part of the project");
+    }
+    XmlNode* file = new XmlNode("File");
+    file->SetAttribute("RelativePath", relative_paths[i].c_str());
+    parent->AppendChild(file);
+    session.NodeAdded(file);  // the plug-in sets its FileType and object name
+  }
+  SaveIfChanged(project, *root);
+  return 0;
+}
+
+int Show(const ProjectOptions& options) {
+  ProjectPath project = NameProject(options.project);
+  std::unique_ptr<XmlNode> root = Load(project);
+  PrintTree(*root, 0);
+  std::fflush(stdout);
+  return 0;
+}
+
+int Build(const ProjectOptions& options) {
+  ProjectPath project = NameProject(options.project);
+  std::unique_ptr<XmlNode> root = Load(project);
+  std::string configuration = ChooseConfiguration(root.get(), options.configuration);
+  host::HostSession session;
+  Open(&session, project, root.get(), configuration);
+  bool built = session.Build(options.rebuild);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+  // The plug-in clears the rebuild marks whatever the outcome; keep that.
+  SaveIfChanged(project, *root);
+  if (!built) throw CommandError("build failed");
+  return 0;
+}
+
+int Clean(const ProjectOptions& options) {
+  ProjectPath project = NameProject(options.project);
+  std::unique_ptr<XmlNode> root = Load(project);
+  std::string configuration = ChooseConfiguration(root.get(), options.configuration);
+  host::HostSession session;
+  Open(&session, project, root.get(), configuration);
+  session.Clean();
+  std::fflush(stdout);
+  SaveIfChanged(project, *root);
+  return 0;
+}
+
+int Compile(const ProjectOptions& options) {
+  ProjectPath project = NameProject(options.project);
+  std::unique_ptr<XmlNode> root = Load(project);
+  std::string configuration = ChooseConfiguration(root.get(), options.configuration);
+  XmlNode* file = FindProjectFile(project, root.get(), options.file);
+  host::HostSession session;
+  Open(&session, project, root.get(), configuration);
+  bool compiled = session.CompileFile(file);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+  SaveIfChanged(project, *root);
+  if (!compiled) throw CommandError("compile failed");
+  return 0;
+}
+
+int Settings(const ProjectOptions& options) {
+  ProjectPath project = NameProject(options.project);
+  std::unique_ptr<XmlNode> root = Load(project);
+  std::string configuration = ChooseConfiguration(root.get(), options.configuration);
+  XmlNode* node = options.file.empty() ? root.get() : FindProjectFile(project, root.get(), options.file);
+  host::HostSession session;
+  Open(&session, project, root.get(), configuration);
+  session.ShowSettings(node);
+  std::fflush(stdout);
+  SaveIfChanged(project, *root);
+  return 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,40 @@
+// The verbs of the pravex command. Each returns the process's exit code or throws
+// CommandError with the one-line reason to show.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+class CommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct NewOptions {
+  std::string project;
+  std::vector<std::string> configurations;
+};
+struct AddOptions {
+  std::string project;
+  std::vector<std::string> files;
+  std::string group;
+};
+struct ProjectOptions {  // build, clean, compile, settings
+  std::string project;
+  std::string configuration;  // empty: the first one
+  bool rebuild = false;
+  std::string file;           // compile, settings: a file of the project
+};
+
+int New(const NewOptions& options);
+int Add(const AddOptions& options);
+int Show(const ProjectOptions& options);
+int Build(const ProjectOptions& options);
+int Clean(const ProjectOptions& options);
+int Compile(const ProjectOptions& options);
+int Settings(const ProjectOptions& options);
+
+}  // namespace cli

@@ -1,0 +1,103 @@
+// pravex: builds SDCC 8051 projects of the host IDE from the command line, driving the
+// Pravex plug-in the way the IDE does.
+#include <clocale>
+#include <cstdio>
+#include <exception>
+
+#include <CLI/CLI.hpp>
+
+#include "host/cli/commands.h"
+
+namespace {
+
+void AddProjectVerb(CLI::App* app, const char* name, const char* description,
+                    cli::ProjectOptions* options, int (*run)(const cli::ProjectOptions&),
+                    int* result) {
+  CLI::App* verb = app->add_subcommand(name, description);
+  verb->add_option("project", options->project, "The project file (.prj)")->required();
+  verb->callback([options, run, result] { *result = run(*options); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");  // the terminal's character set for printing GBK texts
+
+  CLI::App app{"Builds SDCC 8051 projects of the host IDE through the Pravex plug-in.", "pravex"};
+  app.require_subcommand(1);
+  int result = 0;
+
+  cli::NewOptions new_options;
+  CLI::App* new_verb = app.add_subcommand("new", "Create a project file");
+  new_verb->add_option("project", new_options.project, "The project file to create (.prj)")->required();
+  new_verb->add_option("--config", new_options.configurations,
+                       "A configuration to create (repeatable; default Debug)");
+  new_verb->callback([&] { result = cli::New(new_options); });
+
+  cli::AddOptions add_options;
+  CLI::App* add_verb = app.add_subcommand("add", "Add source files to a project");
+  add_verb->add_option("project", add_options.project, "The project file (.prj)")->required();
+  add_verb->add_option("files", add_options.files, "The files to add")->required();
+  add_verb->add_option("--group", add_options.group, "Put the files into this file group");
+  add_verb->callback([&] { result = cli::Add(add_options); });
+
+  cli::ProjectOptions show_options;
+  AddProjectVerb(&app, "show", "Print the project's elements and settings", &show_options,
+                 &cli::Show, &result);
+
+  cli::ProjectOptions build_options;
+  CLI::App* build_verb = app.add_subcommand("build", "Build the project");
+  build_verb->add_option("project", build_options.project, "The project file (.prj)")->required();
+  build_verb->add_option("--config", build_options.configuration, "The configuration to build");
+  build_verb->add_flag("--rebuild", build_options.rebuild, "Clean first and build everything");
+  build_verb->callback([&] { result = cli::Build(build_options); });
+
+  cli::ProjectOptions clean_options;
+  CLI::App* clean_verb = app.add_subcommand("clean", "Delete what a build produced");
+  clean_verb->add_option("project", clean_options.project, "The project file (.prj)")->required();
+  clean_verb->add_option("--config", clean_options.configuration, "The configuration to clean");
+  clean_verb->callback([&] { result = cli::Clean(clean_options); });
+
+  cli::ProjectOptions compile_options;
+  CLI::App* compile_verb = app.add_subcommand("compile", "Compile one file of the project");
+  compile_verb->add_option("project", compile_options.project, "The project file (.prj)")->required();
+  compile_verb->add_option("file", compile_options.file, "The file to compile")->required();
+  compile_verb->add_option("--config", compile_options.configuration, "The configuration to use");
+  compile_verb->callback([&] { result = cli::Compile(compile_options); });
+
+  cli::ProjectOptions settings_options;
+  CLI::App* settings_verb =
+      app.add_subcommand("settings", "Show the settings of the project or of one of its files");
+  settings_verb->add_option("project", settings_options.project, "The project file (.prj)")->required();
+  settings_verb->add_option("file", settings_options.file, "A file of the project");
+  settings_verb->add_option("--config", settings_options.configuration, "The configuration to use");
+  settings_verb->callback([&] { result = cli::Settings(settings_options); });
+
+  bool known_verb = false;
+  for (const CLI::App* verb : app.get_subcommands({})) known_verb |= argc > 1 && verb->get_name() == argv[1];
+  if (argc > 1 && argv[1][0] != '-' && !known_verb) {
+    std::fprintf(stderr, "pravex: unknown verb %s (new, add, show, build, clean, compile, settings)\n",
+                 argv[1]);
+    return 2;
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForAllHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return app.exit(error);
+    std::fprintf(stderr, "pravex: %s\n", error.what());
+    return 2;
+  } catch (const cli::CommandError& error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "pravex: %s\n", error.what());
+    return 1;
+  } catch (const std::exception& error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "pravex: %s\n", error.what());
+    return 1;
+  }
+  return result;
+}
