@@ -7,6 +7,7 @@
 #include "os/encoding.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/property_sheet.h"
+#include "ui/framework/sheet_render.h"
 
 namespace ui {
 
@@ -125,6 +126,10 @@ int ConsoleUiServices::RunModal(Dialog& dialog) {
 }
 
 int ConsoleUiServices::RunModal(PropertySheet& sheet) {
+  if (listing_ != nullptr) {
+    std::fputs(os::GbkToUtf8(RenderSheet(sheet)).c_str(), listing_);
+    std::fflush(listing_);
+  }
   sheet.PressCancel();
   return sheet.result();
 }

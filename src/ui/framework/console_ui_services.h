@@ -20,9 +20,13 @@ class ConsoleUiServices : public UiServices {
   std::optional<std::vector<std::string>> OpenFiles(const OpenFileRequest& request) override;
   std::optional<FolderChoice> BrowseForFolder(const std::string& title,
                                               const std::string& initial) override;
-  // Nobody can work a window on the console: it closes as if cancelled.
+  // Nobody can work a window on the console: it closes as if cancelled. A sheet is first
+  // listed (RenderSheet, in UTF-8) on the listing stream, so its values can be read.
   int RunModal(Dialog& dialog) override;
   int RunModal(PropertySheet& sheet) override;
+
+  // Null lists nothing.
+  void set_listing(std::FILE* listing) { listing_ = listing; }
 
  private:
   std::optional<std::string> ReadLine();
@@ -30,6 +34,7 @@ class ConsoleUiServices : public UiServices {
   std::FILE* in_;
   std::FILE* out_;
   bool interactive_;
+  std::FILE* listing_ = stdout;
 };
 
 // "caption: text" in UTF-8 on one line; line breaks of the text become blanks.

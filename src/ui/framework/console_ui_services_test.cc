@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/framework/property_page.h"
+#include "ui/framework/property_sheet.h"
+
 namespace ui {
 namespace {
 
@@ -48,6 +51,21 @@ TEST(ConsoleUiServicesTest, TerminalAnswersAreRead) {
   EXPECT_EQ(console.MessageBox("t", "c", MessageButtons::kOk, MessageIcon::kNone), kIdOk);
   std::fclose(in);
   std::fclose(out);
+}
+
+TEST(ConsoleUiServicesTest, SheetIsListedInUtf8AndCancelled) {
+  std::FILE* listing = std::tmpfile();
+  ConsoleUiServices console(stdin, stderr, false);
+  console.set_listing(listing);
+  PropertySheet sheet("设置");
+  PropertyPage page(163);
+  sheet.AddPage(&page);
+  sheet.Create();
+  EXPECT_EQ(console.RunModal(sheet), kIdCancel);
+  EXPECT_TRUE(sheet.IsEnded());
+  EXPECT_EQ(ReadAll(listing).rfind(reinterpret_cast<const char*>(u8"设置\ntabs: [目标设备]\n"), 0),
+            0u);
+  std::fclose(listing);
 }
 
 }  // namespace

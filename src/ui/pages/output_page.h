@@ -1,0 +1,33 @@
+// The output tab (output folder and name, kind, debug information, format). The editing
+// arrives with the output page; until then the tab stands empty.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "project/xml_node.h"
+#include "ui/framework/property_page.h"
+
+class BuildEngine;
+
+class COutputPage : public ui::PropertyPage {
+ public:
+  static constexpr int kTemplateId = 107;
+
+  explicit COutputPage(BuildEngine& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+
+  void SetUp(XmlNode* output, std::string default_output_name) {
+    output_ = output;
+    default_output_name_ = std::move(default_output_name);
+  }
+  XmlNode* output() const { return output_; }
+  const std::string& default_output_name() const { return default_output_name_; }
+  // The sheet's defaults button.
+  void RestoreDefaults() {}
+
+ private:
+  [[maybe_unused]] BuildEngine& engine_;
+  XmlNode* output_ = nullptr;
+  std::string default_output_name_;
+};

@@ -1,0 +1,67 @@
+// The "目标设备" tab: facts about the selected device, the clock, the data storage model and
+// the code and external-data memory regions, all stored on the Configuration element itself.
+// The only page that checks its input before it applies.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/framework/property_page.h"
+
+class BuildEngine;
+class XmlNode;
+
+class CTargetPage : public ui::PropertyPage {
+ public:
+  static constexpr int kTemplateId = 163;
+
+  // Control ids.
+  static constexpr int kDeviceName = 1242;
+  static constexpr int kClock = 1563;
+  static constexpr int kDataModel = 1564;
+  static constexpr int kVendor = 1129;
+  static constexpr int kFamily = 1131;
+  static constexpr int kRam = 1133;
+  static constexpr int kFlash = 1134;
+  // Start and length of code #0..#2, then of data #0..#2.
+  static constexpr int kRegionIds[6][2] = {{1011, 1012}, {1573, 1013}, {1574, 1014},
+                                            {1016, 1017}, {1578, 1018}, {1579, 1019}};
+
+  explicit CTargetPage(BuildEngine& engine);
+  ~CTargetPage() override;
+
+  // Keeps the live Configuration element and makes the working copy.
+  void SetUp(XmlNode* configuration);
+  void RestoreDefaults();
+
+  bool OnInitDialog() override;
+  bool OnSetActive() override;
+  bool OnApply() override;
+  bool PreTranslateMessage(const ui::Message& message) override;
+  void DoDataExchange(ui::DataExchange& dx) override;
+
+  XmlNode* working_copy() const { return copy_.get(); }
+  bool modified() const { return modified_; }
+  float clock_value() const { return clock_; }
+
+ private:
+  void Load();
+  void MarkModified();
+  void OnClockKillFocus();
+  void OnDataModelChange();
+  void OnAddressKillFocus(int field);
+  bool IsAddressField(int id) const;
+  bool CheckRegions();
+  bool CheckDataOverlap();
+  void Refuse(int id, bool select_all);
+  std::string CpuProperty() const;
+
+  BuildEngine& engine_;
+  std::string address_[12];  // start, length of code #0..#2, then data #0..#2
+  XmlNode* live_ = nullptr;
+  std::unique_ptr<XmlNode> copy_;
+  bool modified_ = false;
+  float clock_ = 0.0f;
+  bool restoring_defaults_ = false;
+  bool data_model_changed_ = false;
+};
