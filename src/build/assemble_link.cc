@@ -38,8 +38,9 @@ std::string BuildEngine::AssembleFile(XmlNode* file) {
   }
   std::string command = assembler_command + " ";
   XmlNode* configuration = cached_configuration;
-  const char* relative_path = file != nullptr ? file->GetAttribute("RelativePath") : nullptr;
-  if (relative_path == nullptr || configuration == nullptr) return std::string();
+  const char* path_attribute = file != nullptr ? file->GetAttribute("RelativePath") : nullptr;
+  if (path_attribute == nullptr || configuration == nullptr) return std::string();
+  const std::string relative_path = path_attribute;
   XmlNode* output_section = configuration->FindChild("SDCC_Output");
   XmlNode* list = configuration->FindChild("SDCC_List");
   if (configuration->FindChild("SDCC_AsmParam") == nullptr || output_section == nullptr ||
@@ -49,7 +50,7 @@ std::string BuildEngine::AssembleFile(XmlNode* file) {
   std::string options = BuildAssemblerOptions(defaults, output_section, file,
                                               file->FindChild("SDCC_AsmParam"), configuration);
   if (options.empty()) return std::string();
-  Print("Assembling %s...\r\n", relative_path);
+  Print("Assembling %s...\r\n", relative_path.c_str());
 
   const std::string source = ResolveProjectPath(relative_path);
   command += options + " \"" + source + "\"";
@@ -68,7 +69,7 @@ std::string BuildEngine::AssembleFile(XmlNode* file) {
   fs->Move(stem + "lst", list_folder + "\\" + name_stem + "lst");
   fs->Move(stem + "sym", list_folder + "\\" + name_stem + "sym");
   if (const char* output = file->GetAttribute("Output")) {
-    fs->Move(stem + "rel", ObjectFolder() + "\\" + output);
+    fs->Move(stem + "rel", ObjectFolder() + "\\" + std::string(output));
   }
   ScanFile(relative_path);
   return std::string(buffer.data(), static_cast<size_t>(length));

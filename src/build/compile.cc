@@ -1,5 +1,6 @@
 // Compiling one C or C++ file: the command builder's element branch, the up-to-date test and
 // the host's single-file compile.
+#include <optional>
 #include <string>
 
 #include "cmdline/compiler_options.h"
@@ -12,6 +13,11 @@
 #include "ui/framework/ui_services.h"
 
 namespace {
+
+std::optional<std::string> AttributeCopy(const XmlNode* node, const char* key) {
+  const char* value = node->GetAttribute(key);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
 
 std::string FileNameOf(const std::string& path) {
   size_t slash = path.rfind('\\');
@@ -44,23 +50,23 @@ int32_t BuildEngine::CommandForElement(XmlNode* element) {
 
 int32_t BuildEngine::CompileCommand(XmlNode* file, XmlNode* configuration) {
   RunBeforeCompileCommands(defaults, configuration->FindChild("SDCC_User"));
-  const char* relative_path = file->GetAttribute("RelativePath");
-  if (relative_path == nullptr) return 0;
-  ScanFile(relative_path);
+  std::optional<std::string> relative_path = AttributeCopy(file, "RelativePath");
+  if (!relative_path) return 0;
+  ScanFile(*relative_path);
   const std::string folder = ProjectFolderWithSeparator();
   if (folder.empty()) return 0;
   // Without an object name "-o" would name the source itself, and the compiler would write
   // its object over it; such a file has no place in the link either.
-  const char* output = file->GetAttribute("Output");
-  if (output == nullptr || output[0] == '\0') return 0;
+  std::optional<std::string> output = AttributeCopy(file, "Output");
+  if (!output || output->empty()) return 0;
   fs->SetCurrentFolder(folder);
 
   std::string command = BuildCompilerOptions(defaults, file, file->FindChild("SDCC_CParam"),
                                              configuration->FindChild("SDCC_Output"),
                                              configuration);
-  command += " -c \"" + std::string(relative_path) + "\"";
-  command += " -o \"" + ObjectFolder() + "\\" + output + "\"";
-  Print("Compiling %s...\r\n", FileNameOf(relative_path).c_str());
+  command += " -c \"" + *relative_path + "\"";
+  command += " -o \"" + ObjectFolder() + "\\" + *output + "\"";
+  Print("Compiling %s...\r\n", FileNameOf(*relative_path).c_str());
   pending_command = compiler_command + command;
   link_flag = 0;
   return 1;
@@ -97,14 +103,15 @@ int32_t BuildEngine::CompileFile(XmlNode* file) {
   Print("--------------------Configuration: %s - %s--------------------\r\n",
         project_path.c_str(), active_configuration_name.c_str());
 
-  const char* relative_path = file->GetAttribute("RelativePath");
-  const char* output = file->GetAttribute("Output");
+  // Copies: the make library's requests replace the element's attributes.
+  const std::optional<std::string> relative_path = AttributeCopy(file, "RelativePath");
+  const std::optional<std::string> output = AttributeCopy(file, "Output");
   if (NeedsCompile(file) == 0) {
-    if (relative_path == nullptr) return 1;
-    Print("compiling %s...\r\n", FileNameOf(relative_path).c_str());
+    if (!relative_path) return 1;
+    Print("compiling %s...\r\n", FileNameOf(*relative_path).c_str());
     Print("skipping ... (no relevant changes detected)\r\n");
-    if (output != nullptr) {
-      Print("\r\n%s - %d error(s), %d warning(s)", output, error_count, warning_count);
+    if (output) {
+      Print("\r\n%s - %d error(s), %d warning(s)", output->c_str(), error_count, warning_count);
     }
     return 1;
   }
@@ -113,10 +120,11 @@ int32_t BuildEngine::CompileFile(XmlNode* file) {
   auto make_compile = SlotAs<MakeCompileFileFn>(make_table, kMakeCompileFile);
   int32_t made = make_compile ? make_compile(active_configuration_name.c_str(), file) : 0;
   if (made != 0) {
-    if (output != nullptr) {
-      Print("\r\nCreate %s - %d error(s), %d warning(s)", output, error_count, warning_count);
+    if (output) {
+      Print("\r\nCreate %s - %d error(s), %d warning(s)", output->c_str(), error_count,
+            warning_count);
     }
-    if (relative_path != nullptr) ScanFile(relative_path);
+    if (relative_path) ScanFile(*relative_path);
     return 1;
   }
   int32_t type = 0;
@@ -128,8 +136,9 @@ int32_t BuildEngine::CompileFile(XmlNode* file) {
     std::string messages = AssembleFile(file);
     WriteOutput(Translate(messages.data(), static_cast<int32_t>(messages.size())).c_str());
   }
-  if (output != nullptr) {
-    Print("\r\nCreate %s - %d error(s), %d warning(s)", output, error_count, warning_count);
+  if (output) {
+    Print("\r\nCreate %s - %d error(s), %d warning(s)", output->c_str(), error_count,
+          warning_count);
   }
   return 1;
 }

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include "build/build_test_support.h"
+#include "project/xml_node.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+int32_t Mark(const XmlNode* node) {
+  int32_t mark = -1;
+  node->GetAttributeInt("Rebuild", &mark);
+  return mark;
+}
+
+struct TwoFiles : BuildProject {
+  TwoFiles() {
+    main = AddFile(t.files, "main.c");
+    group = AddChild(t.files, "Filter", {{"Name", "util"}, {"Rebuild", "0"}});
+    util = AddFile(group, "util\\util.c");
+    t.fs.AddFile("Z:\\w\\main.c", "", 10);
+    t.fs.AddFile("Z:\\w\\util\\util.c", "", 10);
+  }
+  XmlNode* main;
+  XmlNode* group;
+  XmlNode* util;
+};
+
+TEST(Build, CompilesLinksAndReports) {
+  TwoFiles p;
+  p.tool_output = [](const std::string& command) {
+    return command.find("util.c") != std::string::npos ? "util/util.c:4: warning 85: x\n" : "";
+  };
+  ASSERT_EQ(p.engine().Build(0), 1);
+  ASSERT_EQ(p.commands.size(), 3u);
+  const std::string& compile = p.commands[0];
+  EXPECT_EQ(compile.rfind("\"Z:\\sdcc\\bin\\sdcc\" -mmcs51 ", 0), 0u) << compile;
+  const std::string tail = " -c \"main.c\" -o \"Z:\\w\\Debug\\main.rel\"";
+  EXPECT_EQ(compile.substr(compile.size() - tail.size()), tail);
+  EXPECT_EQ(p.commands[2].rfind("\"Z:\\sdcc\\bin\\sdcc\" -o \"Z:\\w\\Debug\\demo.hex\" ", 0), 0u)
+      << p.commands[2];
+  EXPECT_NE(p.commands[2].find(" \"Z:\\w\\Debug\\main.rel\" \"Z:\\w\\Debug\\util.rel\" "),
+            std::string::npos);
+  const Texts& out = p.output();
+  EXPECT_EQ(out.front(),
+            "--------------------Configuration: Z:\\w\\demo.prj - Debug--------------------\r\n"
+            "\r\nbuild target SDCC-Debug ... \r\n");
+  std::string all = p.AllOutput();
+  for (const char* text : {"Compiling main.c...\r\n", "Compiling util.c...\r\n",
+                           "util\\util.c(4): warning 85: x\n", "\r\nLinking...\r\n"}) {
+    EXPECT_NE(all.find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(out.back(), "\r\ndemo.hex created - 0 error(s), 1 warning(s)");
+}
+
+TEST(Build, ErrorsRefuseTheLink) {
+  TwoFiles p;
+  p.tool_output = [](const std::string& command) {
+    return command.find("main.c") != std::string::npos ? "main.c:3: error 20: undefined\n" : "";
+  };
+  EXPECT_EQ(p.engine().Build(0), 0);
+  EXPECT_EQ(p.commands.size(), 2u);  // no link
+  const Texts& out = p.output();
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_EQ(out[out.size() - 2], "Target not created\r\n");
+  EXPECT_EQ(out.back(), "\r\nresult: 1 error(s), 0 warning(s)");
+}
+
+TEST(Build, GenerationTwoAndS19MoveTheLinkersFiles) {
+  TwoFiles p;
+  p.engine().toolchain_generation = 2;
+  p.Section("SDCC_Output")->SetAttribute("OutFormat", "2");
+  p.Section("SDCC_List")->SetAttribute("Path", ".\\Obj");
+  p.Reload();
+  p.t.fs.AddFolder("Z:\\w\\Obj");
+  p.tool_output = [&](const std::string& command) {
+    if (command.find("-c") == std::string::npos) {
+      p.t.fs.AddFile("Z:\\w\\Obj\\main.s19", "S1");
+      p.t.fs.AddFile("Z:\\w\\Obj\\main.cdb", "M");
+    }
+    return std::string();
+  };
+  ASSERT_EQ(p.engine().Build(0), 1);
+  const std::string& link = p.commands.back();
+  EXPECT_EQ(link.find(" -o "), std::string::npos) << link;
+  EXPECT_EQ(p.engine().produced_hex, "Z:\\w\\Obj\\main.s19");
+  EXPECT_EQ(p.engine().produced_debug, "Z:\\w\\Obj\\main.cdb");
+  EXPECT_TRUE(p.t.fs.Exists("Z:\\w\\Debug\\demo.s19"));
+  EXPECT_TRUE(p.t.fs.Exists("Z:\\w\\Debug\\demo.cdb"));
+  EXPECT_FALSE(p.t.fs.Exists("Z:\\w\\Obj\\main.s19"));
+  // Objects live in the intermediate folder for compile and link alike.
+  EXPECT_NE(p.commands[0].find("-o \"Z:\\w\\Obj\\main.rel\""), std::string::npos);
+  EXPECT_NE(link.find("\"Z:\\w\\Obj\\main.rel\""), std::string::npos);
+}
+
+TEST(Build, LibraryProjectUsesTheLibrarian) {
+  TwoFiles p;
+  p.Section("SDCC_Output")->SetAttribute("OutType", "1");
+  p.Reload();
+  p.AddFile(p.t.files, "lib\\m.lib");
+  ASSERT_EQ(p.engine().Build(0), 1);
+  EXPECT_EQ(p.commands.back(),
+            "\"Z:\\sdcc\\bin\\sdcclib\" \"Z:\\w\\Debug\\demo.lib\" \"Z:\\w\\Debug\\main.rel\" "
+            "\"Z:\\w\\Debug\\util.rel\" \"lib\\m.lib\" ");
+  EXPECT_EQ(p.output().back(), "\r\ndemo.lib created - 0 error(s), 0 warning(s)");
+}
+
+TEST(Build, NotifyDropsTheConfigurationUntilItIsSelectedAgain) {
+  TwoFiles p;
+  p.engine().Notify(1, "");
+  p.engine().Build(0);
+  EXPECT_TRUE(p.commands.empty());
+  p.Reload();
+  p.engine().Build(0);
+  EXPECT_EQ(p.commands.size(), 3u);
+}
+
+TEST(Build, NoToolChainOrConfigurationDoesNothing) {
+  TwoFiles p;
+  p.engine().active_configuration_name = "Release";
+  EXPECT_EQ(p.engine().Build(0), 0);
+  EXPECT_TRUE(p.output().empty());
+  // A host without an output window still builds.
+  p.engine().active_configuration_name = "Debug";
+  p.engine().plugin_table[kSlotWriteOutput] = nullptr;
+  EXPECT_EQ(p.engine().Build(0), 1);
+}
+
+TEST(Build, PlainBuildClearsGroupMarksRebuildKeepsThem) {
+  TwoFiles p;
+  p.group->SetAttribute("Rebuild", "1");
+  p.engine().Build(1);
+  EXPECT_EQ(Mark(p.group), 1);
+  p.engine().Build(0);
+  EXPECT_EQ(Mark(p.group), 0);
+}
+
+TEST(Build, ConfigurationMarkRebuildsAllAndIsCleared) {
+  TwoFiles p;
+  p.configuration->SetAttribute("Rebuild", "1");
+  int replaced_before = p.t.host.replacements;
+  p.engine().Build(0);
+  EXPECT_EQ(p.rebuild_all, 1);
+  EXPECT_EQ(Mark(p.configuration), 0);
+  // Files (2), the root and the group give the other replacements; the configuration is
+  // replaced by its cleared copy and then by itself.
+  EXPECT_EQ(p.t.host.replacements - replaced_before, 3 + 1 + 2);
+}
+
+TEST(FileCommand, GroupMarkGivesACommandAndOnlyTheFilesMarkIsCleared) {
+  TwoFiles p;
+  p.group->SetAttribute("Rebuild", "1");
+  p.util->SetAttribute("Rebuild", "0");
+  ThreeWordText* text = p.engine().FileCommand(p.util, 0);
+  ASSERT_NE(text->length, 0u);
+  EXPECT_NE(std::string(text->text).find("util.c"), std::string::npos);
+  EXPECT_EQ(Mark(p.util), 0);
+  EXPECT_EQ(Mark(p.group), 1);
+  EXPECT_EQ(p.engine().full_rebuild, 1);
+  // Unmarked, up to date, not in a group: nothing, and the node is left alone.
+  int replacements = p.t.host.replacements;
+  EXPECT_EQ(p.engine().FileCommand(p.main, 0)->length, 0u);
+  EXPECT_EQ(p.t.host.replacements, replacements);
+}
+
+TEST(FileCommand, ElementsWithoutACommand) {
+  TwoFiles p;
+  XmlNode* header = p.AddFile(p.t.files, "main.h");
+  XmlNode* excluded = p.AddFile(p.group, "util\\old.c");
+  AddChild(excluded, "SDCC_FileCfg", {{"IncBld", "0"}});
+  for (XmlNode* node : {header, excluded, p.group}) {
+    EXPECT_EQ(p.engine().FileCommand(node, 1)->length, 0u) << node->NameText();
+  }
+  EXPECT_TRUE(p.output().empty());
+}
+
+TEST(CompileFile, UnchangedFilePrintsExactlyTheSkipLines) {
+  TwoFiles p;
+  p.t.fs.AddFile("Z:\\w\\Debug\\main.rel", "", 20);
+  EXPECT_EQ(p.engine().CompileFile(p.main), 1);
+  EXPECT_EQ(p.output(),
+            (Texts{"--------------------Configuration: Z:\\w\\demo.prj - Debug--------------------\r\n",
+                   "compiling main.c...\r\n", "skipping ... (no relevant changes detected)\r\n",
+                   "\r\nmain.rel - 0 error(s), 0 warning(s)"}));
+  EXPECT_TRUE(p.commands.empty());
+  p.t.fs.SetTime("Z:\\w\\main.c", 30);
+  EXPECT_EQ(p.engine().CompileFile(p.main), 1);
+  EXPECT_EQ(p.commands.size(), 1u);
+  EXPECT_EQ(p.output().back(), "\r\nCreate main.rel - 0 error(s), 0 warning(s)");
+}
+
+TEST(CompileFile, AssemblerFileIsAssembledOnce) {
+  BuildProject p;
+  XmlNode* boot = p.AddFile(p.t.files, "boot.asm");
+  p.t.fs.AddFile("Z:\\w\\boot.asm", "", 10);
+  p.run = [&](const std::string& command) {
+    if (command.find("-M") != std::string::npos) return std::string();
+    p.t.fs.AddFile("Z:\\w\\boot.rel", "R");
+    p.t.fs.AddFile("Z:\\w\\boot.lst", "L");
+    p.t.fs.AddFile("Z:\\w\\boot.sym", "S");
+    return std::string("?ASxxxx-Error-<o> in line 3 of boot.asm\n");
+  };
+  EXPECT_EQ(p.engine().CompileFile(boot), 1);
+  int assembled = 0;
+  for (const std::string& text : p.output()) assembled += text == "Assembling boot.asm...\r\n";
+  EXPECT_EQ(assembled, 1);
+  EXPECT_EQ(p.engine().error_count, 1);
+  EXPECT_EQ(p.output().back(), "\r\nCreate boot.rel - 1 error(s), 0 warning(s)");
+  for (const char* path : {"Z:\\w\\Debug\\boot.rel", "Z:\\w\\Debug\\boot.lst", "Z:\\w\\Debug\\boot.sym"}) {
+    EXPECT_TRUE(p.t.fs.Exists(path)) << path;
+  }
+}
+
+TEST(MemorySummary, FramesTheTextFromBeforeStackStarts) {
+  BuildProject p;
+  p.t.fs.AddFile("Z:\\w\\m.mem", "Internal RAM layout:\nab\nStack starts at: 0x21\nEnd");
+  EXPECT_EQ(p.engine().ShowMemorySummary("Z:\\w\\m.mem"), 1);
+  EXPECT_EQ(p.output(), (Texts{"\r\n " + std::string(54, '='),
+                               "ab\r\nStack starts at: 0x21\r\nEnd\r\n",
+                               "\r\n " + std::string(55, '=') + "\r\n"}));
+  p.output().clear();
+  p.t.fs.AddFile("Z:\\w\\n.mem", "nothing here\n");
+  EXPECT_EQ(p.engine().ShowMemorySummary("Z:\\w\\n.mem"), 1);
+  EXPECT_EQ(p.engine().ShowMemorySummary("Z:\\w\\missing.mem"), 0);
+  EXPECT_TRUE(p.output().empty());
+}
+
+TEST(Print, LongTextIsWrittenWhole) {
+  BuildProject p;
+  std::string long_text(5000, 'x');
+  p.engine().Print("%s|", long_text.c_str());
+  ASSERT_EQ(p.output().size(), 1u);
+  EXPECT_EQ(p.output()[0], long_text + "|");
+}
+
+TEST(ToolOutput, TranslatesAndCountsOnlyWithAProjectFolder) {
+  BuildProject p;
+  p.engine().ToolOutput("", 0);
+  p.engine().ToolOutput("main.c:12: error 20: x\n", 23);
+  EXPECT_EQ(p.output(), (Texts{"", "main.c(12): error 20: x\n"}));
+  EXPECT_EQ(p.engine().error_count, 1);
+  p.engine().project_path = "demo.prj";
+  EXPECT_EQ(p.engine().Translate("main.c:12: error 20: x\n", 23), "");
+  EXPECT_EQ(p.engine().error_count, 1);
+}
+
+}  // namespace
