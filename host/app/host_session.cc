@@ -1,5 +1,6 @@
 #include "host/app/host_session.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
@@ -50,7 +51,8 @@ bool HostSession::Start(const std::string& host_folder, const std::string& proje
   }
   void* library = os::LoadDynamicLibrary("Pravex.dll");
   if (library == nullptr) {
-    *error = "cannot load the plug-in " + host_folder + "/Pravex.so";
+    const char* why = ::dlerror();
+    *error = "cannot load the plug-in " + host_folder + "/Pravex.so" + (why ? std::string(": ") + why : "");
     return false;
   }
   auto get_interface = reinterpret_cast<GetInterfaceFn>(os::FindSymbol(library, "GetInterface"));
@@ -120,6 +122,21 @@ void HostSession::Clean() {
 int32_t HostSession::ShowSettings(XmlNode* node) {
   auto show = Slot<ShowSettingsFn>(table_, kSlotShowSettings);
   return show != nullptr ? show(node) : 0;
+}
+
+std::vector<std::string> HostSession::Dependencies(const std::string& source) {
+  std::vector<std::string> headers;
+  auto lookup = Slot<LookupFileFn>(table_, kSlotLookupFile);
+  if (lookup == nullptr) return headers;
+  // The lookup copies whole texts without looking at the size; leave ample room.
+  std::vector<char> buffer(8192, '\0');
+  for (int32_t first = 1;
+       lookup(source.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()), first) != 0;
+       first = 0) {
+    buffer.back() = '\0';
+    if (buffer[0] != '\0') headers.push_back(buffer.data());
+  }
+  return headers;
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "plugin/interface.h"
 
@@ -30,6 +31,9 @@ class HostSession {
   bool CompileFile(XmlNode* file);
   void Clean();
   int32_t ShowSettings(XmlNode* node);
+  // The headers the plug-in knows for a source file (its absolute path in the plug-in's
+  // form), as project-relative paths.
+  std::vector<std::string> Dependencies(const std::string& source);
 
   void** table() const { return table_; }
   const HostInitInfo& init_info() const { return info_; }

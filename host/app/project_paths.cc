@@ -46,4 +46,12 @@ std::optional<std::string> RelativeToFolder(const std::string& folder, const std
   return relative;
 }
 
+std::string ResolveStoredPath(const std::string& folder, const std::string& path) {
+  if (path.find(':') != std::string::npos) return path;
+  if (path.find("..\\") != std::string::npos) return folder + path;
+  size_t dot = path.find(".\\");
+  if (dot != std::string::npos) return folder + path.substr(dot + 2);
+  return folder + path;
+}
+
 }  // namespace host

@@ -11,4 +11,9 @@ namespace host {
 // two are on different drives.
 std::optional<std::string> RelativeToFolder(const std::string& folder, const std::string& file);
 
+// A stored path made absolute the way the plug-in does it (its dependency lookups are keyed
+// with this text, byte for byte): a path with a drive stays, one with "..\" is appended to
+// the folder as it is, ".\" is dropped. `folder` ends with "\".
+std::string ResolveStoredPath(const std::string& folder, const std::string& path);
+
 }  // namespace host

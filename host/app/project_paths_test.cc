@@ -30,4 +30,12 @@ TEST(ProjectPathsTest, RelativeToFolder) {
   }
 }
 
+TEST(ProjectPathsTest, ResolveStoredPathAsThePluginDoes) {
+  const char* folder = "C:\\work\\p\\";
+  EXPECT_EQ(host::ResolveStoredPath(folder, "..\\lib\\x.c"), "C:\\work\\p\\..\\lib\\x.c");
+  EXPECT_EQ(host::ResolveStoredPath(folder, ".\\out"), "C:\\work\\p\\out");
+  EXPECT_EQ(host::ResolveStoredPath(folder, "src\\a.c"), "C:\\work\\p\\src\\a.c");
+  EXPECT_EQ(host::ResolveStoredPath(folder, "D:\\y"), "D:\\y");
+}
+
 }  // namespace

@@ -127,6 +127,43 @@ XmlNode* FindProjectFile(const ProjectPath& project, XmlNode* root, const std::s
   return found;
 }
 
+// The plug-in forgets what it learnt about headers when it unloads; it reads it back from
+// the File elements' dependency children, which the host keeps.
+void StoreDependencies(host::HostSession* session, const ProjectPath& project, XmlNode* parent) {
+  for (XmlNode* child = parent->first_child(); child; child = child->next_sibling()) {
+    if (child->NameIs("Filter")) {
+      StoreDependencies(session, project, child);
+      continue;
+    }
+    const char* relative = child->GetAttribute("RelativePath");
+    int32_t type = 0;
+    child->GetAttributeInt("FileType", &type);
+    if (!child->NameIs("File") || relative == nullptr || (type != 1 && type != 2 && type != 3)) {
+      continue;
+    }
+    std::vector<std::string> headers =
+        session->Dependencies(host::ResolveStoredPath(project.folder + "\\", relative));
+    std::vector<std::string> stored;
+    for (XmlNode* item = child->first_child(); item; item = item->next_sibling()) {
+      if (const char* path = item->GetAttribute("RelativePath")) stored.push_back(path);
+    }
+    if (stored == headers) continue;
+    for (XmlNode* item = child->first_child(); item;) {
+      XmlNode* next = item->next_sibling();
+      if (item->GetAttribute("RelativePath") != nullptr) {
+        child->RemoveChild(item);
+        delete item;
+      }
+      item = next;
+    }
+    for (const std::string& header : headers) {
+      XmlNode* dependency = new XmlNode("Dependency");
+      dependency->SetAttribute("RelativePath", header.c_str());
+      child->AppendChild(dependency);
+    }
+  }
+}
+
 void Print(const std::string& gbk) {
   std::string text = os::GbkToTerminal(gbk);
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -243,6 +280,7 @@ int Build(const ProjectOptions& options) {
   bool built = session.Build(options.rebuild);
   std::fputs("\n", stdout);
   std::fflush(stdout);
+  if (XmlNode* files = root->FindChild("Files")) StoreDependencies(&session, project, files);
   // The plug-in clears the rebuild marks whatever the outcome; keep that.
   SaveIfChanged(project, *root);
   if (!built) throw CommandError("build failed");
@@ -271,6 +309,7 @@ int Compile(const ProjectOptions& options) {
   bool compiled = session.CompileFile(file);
   std::fputs("\n", stdout);
   std::fflush(stdout);
+  if (XmlNode* files = root->FindChild("Files")) StoreDependencies(&session, project, files);
   SaveIfChanged(project, *root);
   if (!compiled) throw CommandError("compile failed");
   return 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/app/project_paths.h"
 #include "os/file_system.h"
 #include "os/paths.h"
 #include "os/process.h"
@@ -33,15 +34,8 @@ std::string TextOf(const ThreeWordText& text) {
   return std::string(text.text, text.length);
 }
 
-// Must give the same text as the plug-in's own resolution: the plug-in keys its dependency
-// map with it, so "..\" stays in place.
 std::string ResolveProjectPath(const std::string& path) {
-  const std::string& base = State().project_folder;
-  if (path.find(':') != std::string::npos) return path;
-  if (path.find("..\\") != std::string::npos) return base + path;
-  size_t dot = path.find(".\\");
-  if (dot != std::string::npos) return base + path.substr(dot + 2);
-  return base + path;
+  return host::ResolveStoredPath(State().project_folder, path);
 }
 
 int64_t TimeOf(const std::string& path) { return os::RealFileSystem().LastWriteTime(path); }
