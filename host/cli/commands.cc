@@ -119,6 +119,18 @@ XmlNode* FindFile(XmlNode* parent, const std::string& relative_path) {
   return nullptr;
 }
 
+// The first Filter named name, groups searched in document order, inner groups included.
+XmlNode* FindGroup(XmlNode* parent, const std::string& name) {
+  if (parent == nullptr) return nullptr;
+  for (XmlNode* child = parent->first_child(); child; child = child->next_sibling()) {
+    if (!child->NameIs("Filter")) continue;
+    const char* group = child->GetAttribute("Name");
+    if (group != nullptr && name == group) return child;
+    if (XmlNode* found = FindGroup(child, name)) return found;
+  }
+  return nullptr;
+}
+
 XmlNode* FindProjectFile(const ProjectPath& project, XmlNode* root, const std::string& file) {
   std::string relative = RelativePathOf(project, file);
   XmlNode* files = root->FindChild("Files");
@@ -319,7 +331,13 @@ int Settings(const ProjectOptions& options) {
   ProjectPath project = NameProject(options.project);
   std::unique_ptr<XmlNode> root = Load(project);
   std::string configuration = ChooseConfiguration(root.get(), options.configuration);
-  XmlNode* node = options.file.empty() ? root.get() : FindProjectFile(project, root.get(), options.file);
+  XmlNode* node = root.get();
+  if (!options.group.empty()) {
+    node = FindGroup(root->FindChild("Files"), options.group);
+    if (node == nullptr) throw CommandError("the project has no file group " + options.group);
+  } else if (!options.file.empty()) {
+    node = FindProjectFile(project, root.get(), options.file);
+  }
   host::HostSession session;
   Open(&session, project, root.get(), configuration);
   session.ShowSettings(node);

@@ -27,6 +27,7 @@ struct ProjectOptions {  // build, clean, compile, settings
   std::string configuration;  // empty: the first one
   bool rebuild = false;
   std::string file;           // compile, settings: a file of the project
+  std::string group;          // settings: the name of a file group
 };
 
 int New(const NewOptions& options);

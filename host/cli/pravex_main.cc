@@ -69,7 +69,10 @@ int main(int argc, char** argv) {
   CLI::App* settings_verb =
       app.add_subcommand("settings", "Show the settings of the project or of one of its files");
   settings_verb->add_option("project", settings_options.project, "The project file (.prj)")->required();
-  settings_verb->add_option("file", settings_options.file, "A file of the project");
+  CLI::Option* settings_file =
+      settings_verb->add_option("--file", settings_options.file, "A file of the project");
+  settings_verb->add_option("--group", settings_options.group, "A file group of the project")
+      ->excludes(settings_file);
   settings_verb->add_option("--config", settings_options.configuration, "The configuration to use");
   settings_verb->callback([&] { result = cli::Settings(settings_options); });
 
