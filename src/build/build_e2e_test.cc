@@ -1,0 +1,244 @@
+// The build engine with the real SDCC tools, driven through the pravex command and the host
+// folder of the build tree, on copies of the example projects.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out;
+};
+
+int Count(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+class BuildE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* build = std::getenv("PRAVEX_BUILD_DIR");
+    // The test's environment may carry only the first of its variables.
+    const char* source = std::getenv("PRAVEX_SOURCE_DIR");
+    if (source == nullptr) source = PRAVEX_SOURCE_FALLBACK;
+    ASSERT_TRUE(build != nullptr);
+    pravex_ = std::string(build) + "/host/pravex";
+    char folder[] = "/tmp/pravex-engine-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    top_ = folder;
+    for (const char* example : {"uart", "mathlib"}) {
+      fs::copy(fs::path(source) / "examples" / example, top_ / example,
+               fs::copy_options::recursive);
+    }
+    // The library first: the UART project links it.
+    lib_ = (top_ / "mathlib" / "mathlib.prj").string();
+    Outcome library = Pravex({"build", lib_});
+    ASSERT_EQ(library.exit_code, 0) << library.out;
+    EXPECT_NE(library.out.find("mathlib.lib created - 0 error(s), 0 warning(s)"),
+              std::string::npos) << library.out;
+    EXPECT_EQ(library.out.find("======"), std::string::npos);  // no summary for a library
+    EXPECT_TRUE(fs::exists(top_ / "mathlib/Debug/mathlib.lib"));
+    prj_ = (top_ / "uart" / "uart.prj").string();
+  }
+  void TearDown() override { fs::remove_all(top_); }
+
+  Outcome Pravex(std::vector<std::string> args, const std::string& folder = "") {
+    args.insert(args.begin(), pravex_);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::string out = (top_ / ".out").string();
+    std::string cwd = (top_ / folder).string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    Outcome run;
+    pid_t pid;
+    if (posix_spawn(&pid, pravex_.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(out, std::ios::binary);
+    // Line ends as the output window shows them.
+    for (char c : std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())) {
+      if (c != '\r') run.out += c;
+    }
+    return run;
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void Write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  // Replaces the first occurrence of `from` in a file.
+  static void Edit(const fs::path& path, const std::string& from, const std::string& to) {
+    std::string text = Read(path);
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    Write(path, text.replace(at, from.size(), to));
+  }
+  // Makes one file newer than everything built so far: all files of the test move a minute
+  // into the past, the file itself to now.
+  void Touch(const fs::path& path) {
+    for (const auto& entry : fs::recursive_directory_iterator(top_)) {
+      struct stat status {};
+      if (::stat(entry.path().c_str(), &status) != 0) continue;
+      struct utimbuf times {status.st_atime, status.st_mtime - 60};
+      ::utime(entry.path().c_str(), &times);
+    }
+    ASSERT_EQ(::utime(path.c_str(), nullptr), 0) << path;
+  }
+  std::set<std::string> Files(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      names.insert(fs::relative(entry.path(), folder).string());
+    }
+    return names;
+  }
+
+  std::string pravex_;
+  fs::path top_;
+  std::string lib_, prj_;
+};
+
+TEST_F(BuildE2e, BuildsThenBuildsOnlyWhatChanged) {
+  Outcome first = Pravex({"build", prj_});
+  ASSERT_EQ(first.exit_code, 0) << first.out;
+  for (const char* text : {"build target SDCC-Debug ... ", "Compiling main.c...",
+                           "Compiling format.c...", "Assembling .\\asm\\twice.asm...",
+                           "Linking...", "uart.hex created - 0 error(s), 0 warning(s)",
+                           "Stack starts"}) {
+    EXPECT_NE(first.out.find(text), std::string::npos) << text << "\n" << first.out;
+  }
+  // The memory summary between its rules of 54 and 55 "=".
+  EXPECT_NE(first.out.find(" " + std::string(54, '=') + "\n"), std::string::npos);
+  EXPECT_NE(first.out.find(" " + std::string(55, '=') + "\n"), std::string::npos);
+  EXPECT_TRUE(fs::exists(top_ / "uart/Debug/uart.hex"));
+  EXPECT_TRUE(fs::exists(top_ / "uart/Debug/uart.cdb"));
+
+  Outcome second = Pravex({"build", prj_});
+  EXPECT_EQ(second.exit_code, 0);
+  EXPECT_EQ(Count(second.out, "Compiling"), 0) << second.out;
+  EXPECT_EQ(Count(second.out, "Assembling"), 0) << second.out;
+  EXPECT_EQ(Count(second.out, "Linking"), 0) << second.out;
+
+  Touch(top_ / "uart/inc/project.h");
+  Outcome third = Pravex({"build", prj_});
+  EXPECT_EQ(third.exit_code, 0);
+  EXPECT_EQ(Count(third.out, "Compiling"), 2) << third.out;
+  EXPECT_NE(third.out.find("Compiling main.c..."), std::string::npos);
+  EXPECT_NE(third.out.find("Compiling format.c..."), std::string::npos);
+  EXPECT_EQ(Count(third.out, "Assembling"), 0);
+  EXPECT_EQ(Count(third.out, "Linking"), 1);
+
+  // A header found through a folder outside the project is tracked too.
+  Touch(top_ / "mathlib/mathlib.h");
+  Outcome fourth = Pravex({"build", prj_});
+  EXPECT_EQ(Count(fourth.out, "Compiling"), 1) << fourth.out;
+  EXPECT_NE(fourth.out.find("Compiling main.c..."), std::string::npos);
+}
+
+TEST_F(BuildE2e, ErrorIsTranslatedAndStopsTheLinkUntilFixed) {
+  fs::path format = top_ / "uart/util/format.c";
+  std::string good = Read(format);
+  Write(format, good + "\nint broken(void) { return undefined_name; }\n");
+  Outcome failed = Pravex({"build", prj_});
+  EXPECT_NE(failed.exit_code, 0);
+  std::regex line(R"(z:\\tmp\\pravex-engine-[^\\]+\\uart\\util\\format\.c\(\d+\): error \d+: undefined identifier 'undefined_name')",
+                  std::regex::icase);
+  EXPECT_TRUE(std::regex_search(failed.out, line)) << failed.out;
+  EXPECT_NE(failed.out.find("Target not created"), std::string::npos);
+  EXPECT_EQ(failed.out.find("Linking"), std::string::npos);
+  EXPECT_FALSE(fs::exists(top_ / "uart/Debug/uart.hex"));
+
+  Write(format, good);
+  Outcome fixed = Pravex({"build", prj_});
+  EXPECT_EQ(fixed.exit_code, 0) << fixed.out;
+  EXPECT_NE(fixed.out.find("uart.hex created - 0 error(s)"), std::string::npos) << fixed.out;
+}
+
+TEST_F(BuildE2e, CleanRemovesWhatTheBuildMadeAndRebuildMakesItAgain) {
+  std::set<std::string> before = Files(top_ / "uart");
+  ASSERT_EQ(Pravex({"build", prj_}).exit_code, 0);
+  ASSERT_EQ(Pravex({"clean", prj_}).exit_code, 0);
+  std::set<std::string> after = Files(top_ / "uart");
+  // What may stay: the folder, the linker's side files the clean does not name, and the
+  // debug records sdcc writes into the folder it runs in rather than beside the object.
+  for (const std::string& name : after) {
+    if (before.count(name) != 0) continue;
+    bool allowed = name == "Debug" || name.rfind("Debug/uart.", 0) == 0 ||
+                   (name.find('/') == std::string::npos && name.size() > 4 &&
+                    name.substr(name.size() - 4) == ".adb");
+    EXPECT_TRUE(allowed) << name;
+  }
+  for (const char* gone : {"Debug/main.rel", "Debug/format.rel", "Debug/twice.rel",
+                           "Debug/main.lst", "Debug/uart.hex"}) {
+    EXPECT_FALSE(fs::exists(top_ / "uart" / gone)) << gone;
+  }
+  EXPECT_TRUE(fs::exists(top_ / "mathlib/Debug/mathlib.lib"));  // a project file, kept
+  for (const std::string& name : before) EXPECT_TRUE(after.count(name)) << name;
+
+  Outcome rebuild = Pravex({"build", "--rebuild", prj_});
+  EXPECT_EQ(rebuild.exit_code, 0) << rebuild.out;
+  EXPECT_EQ(Count(rebuild.out, "Compiling"), 2);
+  EXPECT_EQ(Count(rebuild.out, "Assembling"), 1);
+  EXPECT_TRUE(fs::exists(top_ / "uart/Debug/uart.hex"));
+}
+
+TEST_F(BuildE2e, CompilesOneFileOrSkipsItWhenUnchanged) {
+  Outcome compiled = Pravex({"compile", prj_, "main.c"}, "uart");
+  EXPECT_EQ(compiled.exit_code, 0) << compiled.out;
+  EXPECT_NE(compiled.out.find("Compiling main.c..."), std::string::npos) << compiled.out;
+  EXPECT_NE(compiled.out.find("Create main.rel - 0 error(s), 0 warning(s)"), std::string::npos);
+  Outcome skipped = Pravex({"compile", prj_, "main.c"}, "uart");
+  EXPECT_EQ(skipped.exit_code, 0);
+  EXPECT_NE(skipped.out.find("compiling main.c...\nskipping ... (no relevant changes detected)\n"
+                             "\nmain.rel - 0 error(s), 0 warning(s)"),
+            std::string::npos)
+      << skipped.out;
+}
+
+TEST_F(BuildE2e, RunsTheUserProgramsAroundTheBuild) {
+  Edit(prj_, "BfB=\"0,&lt;>#0,&lt;>\"", "BfB=\"1,&lt;echo before-build>#0,&lt;>\"");
+  Edit(prj_, "AfB=\"0,&lt;>#0,&lt;>\"", "AfB=\"0,&lt;>#1,&lt;echo after-build>\"");
+  Outcome run = Pravex({"build", prj_});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  size_t before = run.out.find("User Command #1:echo before-build");
+  size_t banner = run.out.find("--------------------Configuration:");
+  size_t linked = run.out.find("uart.hex created");
+  size_t after = run.out.find("User Command #2:echo after-build");
+  ASSERT_NE(before, std::string::npos) << run.out;
+  ASSERT_NE(after, std::string::npos) << run.out;
+  EXPECT_LT(before, banner);
+  EXPECT_LT(linked, after);
+  EXPECT_NE(run.out.find("build\nbefore-build\n", before), std::string::npos) << run.out;
+}
+
+}  // namespace
