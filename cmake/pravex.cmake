@@ -6,6 +6,7 @@ function(pravex_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} pravex_core GTest::gtest GTest::gtest_main
                         GTest::gmock)
   gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL}
-                       ENVIRONMENT "PRAVEX_BUILD_DIR=${CMAKE_BINARY_DIR};PRAVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                       ENVIRONMENT "PRAVEX_BUILD_DIR=${CMAKE_BINARY_DIR}"
+                       ENVIRONMENT_MODIFICATION "PRAVEX_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}"
                        DISCOVERY_TIMEOUT 30)
 endfunction()

@@ -189,14 +189,9 @@ TEST_F(BuildE2e, CleanRemovesWhatTheBuildMadeAndRebuildMakesItAgain) {
   ASSERT_EQ(Pravex({"build", prj_}).exit_code, 0);
   ASSERT_EQ(Pravex({"clean", prj_}).exit_code, 0);
   std::set<std::string> after = Files(top_ / "uart");
-  // What may stay: the folder, the linker's side files the clean does not name, and the
-  // debug records sdcc writes into the folder it runs in rather than beside the object.
+  // Only the folder the build created may stay.
   for (const std::string& name : after) {
-    if (before.count(name) != 0) continue;
-    bool allowed = name == "Debug" || name.rfind("Debug/uart.", 0) == 0 ||
-                   (name.find('/') == std::string::npos && name.size() > 4 &&
-                    name.substr(name.size() - 4) == ".adb");
-    EXPECT_TRUE(allowed) << name;
+    if (before.count(name) == 0) EXPECT_EQ(name, "Debug");
   }
   for (const char* gone : {"Debug/main.rel", "Debug/format.rel", "Debug/twice.rel",
                            "Debug/main.lst", "Debug/uart.hex"}) {

@@ -1,6 +1,7 @@
 // Deleting what a build of the active configuration produced, and nothing the project lists.
 #include <strings.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -67,4 +68,24 @@ void BuildEngine::Clean() {
   for (const char* extension : {"map", "mem", ""}) {
     remove(in_intermediate(WithExtension(*first_object, extension)));
   }
+  RemoveLinkerCompanions(remove, in_intermediate);
+}
+
+// What the names above miss: sdcc writes each source's ".adb" into the folder it runs in (the
+// project folder), and a linker told where to put its output names its map, memory, link
+// script and debug files after that output, not after the first object.
+void BuildEngine::RemoveLinkerCompanions(
+    const std::function<void(const std::string&)>& remove,
+    const std::function<std::string(const std::string&)>& in_intermediate) {
+  for (const auto& [source, object] : objects) {
+    if (source == object) continue;
+    std::string name = source.substr(source.rfind('\\') + 1);
+    remove(project_folder + "\\" + WithExtension(name, "adb"));
+  }
+  if (output_type != 0 || toolchain_generation != 3) return;
+  std::string stem = WithExtension(output_file_name, "");
+  for (const char* extension : {"map", "mem", "lk", "omf", "cdb", "ihx"}) {
+    remove(in_intermediate(WithExtension(stem, extension)));
+  }
+  if (output_folder != intermediate_folder) remove(output_folder + "\\" + debug_file_name);
 }

@@ -38,6 +38,13 @@ TEST(Clean, DeletesWhatTheBuildMadeAndNoProjectFile) {
   for (const char* name : {"main.map", "main.mem", "main"}) {
     expected.push_back(std::string("Z:\\w\\Debug\\") + name);
   }
+  // sdcc's debug companions in the folder it ran in, and the linker's files named after the
+  // output it was told to write.
+  expected.push_back("Z:\\w\\main.adb");
+  expected.push_back("Z:\\w\\util.adb");
+  for (const char* name : {"demo.map", "demo.mem", "demo.lk", "demo.omf", "demo.cdb", "demo.ihx"}) {
+    expected.push_back(std::string("Z:\\w\\Debug\\") + name);
+  }
   EXPECT_EQ(fs.deleted, expected);
   EXPECT_TRUE(fs.Exists("Z:\\w\\Debug\\util.asm"));
   EXPECT_TRUE(fs.Exists("Z:\\w\\Debug\\lib\\m.lib"));

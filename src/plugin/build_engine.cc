@@ -28,6 +28,7 @@ BuildEngine::BuildEngine(MakeLibrary make) : fs(&os::RealFileSystem()) {
 BuildEngine::~BuildEngine() {
   if (make_library_ != nullptr) os::FreeDynamicLibrary(make_library_);
   delete[] make_name_text_;
+  FreeThreeWordText(&command_result);
 }
 
 void BuildEngine::LoadMakeLibrary() {

@@ -79,6 +79,8 @@ class BuildEngine {
   int32_t Build(int32_t rebuild);
   int32_t CompileFile(XmlNode* file);
   void Clean();
+  void RemoveLinkerCompanions(const std::function<void(const std::string&)>& remove,
+                              const std::function<std::string(const std::string&)>& in_intermediate);
   ThreeWordText* FileCommand(XmlNode* element, int32_t out_of_date);
   void ToolOutput(const char* text, int32_t length);
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
