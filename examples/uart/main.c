@@ -19,6 +19,8 @@ void main(void)
     uart_puts("\r\nscale10(42) = ");
     uart_putdec(scale10(42));
     uart_puts("\r\n");
+    while (!TI) /* let the last character leave the UART */
+        ;
     stop_simulator();
     while (1)
         ;

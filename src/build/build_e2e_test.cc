@@ -16,6 +16,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -39,7 +40,6 @@ class BuildE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* build = std::getenv("PRAVEX_BUILD_DIR");
-    // The test's environment may carry only the first of its variables.
     const char* source = std::getenv("PRAVEX_SOURCE_DIR");
     if (source == nullptr) source = PRAVEX_SOURCE_FALLBACK;
     ASSERT_TRUE(build != nullptr);
@@ -64,7 +64,12 @@ class BuildE2e : public ::testing::Test {
   void TearDown() override { fs::remove_all(top_); }
 
   Outcome Pravex(std::vector<std::string> args, const std::string& folder = "") {
-    args.insert(args.begin(), pravex_);
+    return Run(pravex_, std::move(args), folder);
+  }
+  // Runs a program in a folder of the test, standard output and error together.
+  Outcome Run(const std::string& program, std::vector<std::string> args,
+              const std::string& folder = "") {
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -77,7 +82,7 @@ class BuildE2e : public ::testing::Test {
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     Outcome run;
     pid_t pid;
-    if (posix_spawn(&pid, pravex_.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
       int status = 0;
       ::waitpid(pid, &status, 0);
       run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -165,6 +170,18 @@ TEST_F(BuildE2e, BuildsThenBuildsOnlyWhatChanged) {
   EXPECT_NE(fourth.out.find("Compiling main.c..."), std::string::npos);
 }
 
+TEST_F(BuildE2e, ProgramRunsInTheSimulator) {
+  if (!fs::exists("/usr/bin/s51")) GTEST_SKIP() << "s51 (sdcc-ucsim) is not installed";
+  ASSERT_EQ(Pravex({"build", prj_}).exit_code, 0);
+  // The program stops the simulator through its interface at XRAM 0xFFFF when it is done.
+  std::string uart = (top_ / "uart.txt").string();
+  Outcome run = Run("/usr/bin/s51", {"-t", "8052", "-X", "11.0592M", "-I", "if=xram[0xffff]",
+                                     "-S", "out=" + uart, "-G",
+                                     (top_ / "uart/Debug/uart.hex").string()});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(Read(uart), "Hello from Pravex\r\ntwice(21) = 42\r\nscale10(42) = 420\r\n");
+}
+
 TEST_F(BuildE2e, ErrorIsTranslatedAndStopsTheLinkUntilFixed) {
   fs::path format = top_ / "uart/util/format.c";
   std::string good = Read(format);
@@ -191,7 +208,9 @@ TEST_F(BuildE2e, CleanRemovesWhatTheBuildMadeAndRebuildMakesItAgain) {
   std::set<std::string> after = Files(top_ / "uart");
   // Only the folder the build created may stay.
   for (const std::string& name : after) {
-    if (before.count(name) == 0) EXPECT_EQ(name, "Debug");
+    if (before.count(name) == 0) {
+      EXPECT_EQ(name, "Debug");
+    }
   }
   for (const char* gone : {"Debug/main.rel", "Debug/format.rel", "Debug/twice.rel",
                            "Debug/main.lst", "Debug/uart.hex"}) {
