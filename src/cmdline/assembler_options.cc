@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cmdline/compiler_options.h"
+#include "cmdline/option_text.h"
 #include "project/xml_node.h"
 
 namespace {
@@ -17,14 +18,7 @@ struct AssemblerChoices {
 
 void GatherLevel(const XmlNode* section, AssemblerChoices* choices) {
   if (section == nullptr) return;
-  if (const char* def = section->GetAttribute("Def"); def != nullptr && *def != '\0') {
-    choices->definitions += def;
-    choices->definitions += ' ';
-  }
-  if (const char* inc = section->GetAttribute("Inc"); inc != nullptr && *inc != '\0') {
-    choices->includes += inc;
-    choices->includes += '|';
-  }
+  cmdline::GatherDefinitionsAndIncludes(section, &choices->definitions, &choices->includes);
   if (const char* misc = section->GetAttribute("Misc");
       misc != nullptr && std::strcmp(misc, " ") != 0) {
     if (!choices->further.empty()) choices->further += ' ';

@@ -20,14 +20,7 @@ struct CompilerChoices {
 
 void GatherLevel(const XmlNode* section, CompilerChoices* choices) {
   if (section == nullptr) return;
-  if (const char* def = section->GetAttribute("Def"); def != nullptr && *def != '\0') {
-    choices->definitions += def;
-    choices->definitions += ' ';
-  }
-  if (const char* inc = section->GetAttribute("Inc"); inc != nullptr && *inc != '\0') {
-    choices->includes += inc;
-    choices->includes += '|';
-  }
+  cmdline::GatherDefinitionsAndIncludes(section, &choices->definitions, &choices->includes);
   if (const char* misc = section->GetAttribute("Misc"); misc != nullptr && *misc != '\0') {
     choices->further += misc;
     choices->further += ' ';

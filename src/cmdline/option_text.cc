@@ -35,6 +35,18 @@ std::string ModelSwitch(const XmlNode* element) {
   }
 }
 
+void GatherDefinitionsAndIncludes(const XmlNode* section, std::string* definitions,
+                                  std::string* includes) {
+  if (const char* def = section->GetAttribute("Def"); def != nullptr && *def != '\0') {
+    *definitions += def;
+    *definitions += ' ';
+  }
+  if (const char* inc = section->GetAttribute("Inc"); inc != nullptr && *inc != '\0') {
+    *includes += inc;
+    *includes += '|';
+  }
+}
+
 std::string Format(const char* format, ...) {
   va_list args;
   va_start(args, format);
