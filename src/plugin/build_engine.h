@@ -111,7 +111,9 @@ class BuildEngine {
   // --- State ---
   void* plugin_table[kPluginTableSize] = {};
   void* make_table[kMakeTableSize] = {};
-  HostInitInfo* host_info = nullptr;  // the host's record, kept for its clock pointer
+  // The host's clock value (HostInitInfo field 6). Only this pointer is kept: the record itself
+  // may be gone after Initialize returns.
+  double* host_clock_pointer = nullptr;
   ProjectDefaults defaults;
   os::FileSystem* fs;                 // the real file system unless a test swaps it
 

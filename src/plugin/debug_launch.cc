@@ -44,7 +44,7 @@ int32_t BuildEngine::PrepareDebug(DebugLaunchRecord* record) {
   if (configuration == nullptr) return 0;
   double clock = 0.0;
   configuration->GetAttributeDouble("CLK", &clock);
-  if (host_info != nullptr && host_info->clock != nullptr) *host_info->clock = clock;
+  if (host_clock_pointer != nullptr) *host_clock_pointer = clock;
   if (cached_configuration == nullptr) return 0;
   debug_block.source_lookup = &PluginSourceLookup;
 

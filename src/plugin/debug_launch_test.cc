@@ -40,6 +40,13 @@ TEST(PrepareDebug, FillsTheLaunchRecord) {
   EXPECT_STREQ(p.engine.debug_block.debug_file, "Z:\\w\\Debug\\demo.cdb");
 }
 
+TEST(PrepareDebug, ClockReachesTheHostAfterItsStartUpRecordIsGone) {
+  DebugProject p;
+  std::memset(&p.info, 0, sizeof p.info);  // the host reused the record it handed to Initialize
+  ASSERT_EQ(p.engine.PrepareDebug(&p.record), 1);
+  EXPECT_DOUBLE_EQ(p.clock, 11.0592);
+}
+
 TEST(PrepareDebug, LibraryOutputEmptiesTheDebugFileAndEmptyDriverIsKept) {
   DebugProject p;
   p.configuration->FindChild("SDCC_Output")->SetAttribute("OutType", "1");

@@ -30,7 +30,7 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 int32_t BuildEngine::Initialize(HostInitInfo* info) {
   if (info == nullptr) return 0;
-  host_info = info;
+  host_clock_pointer = info->clock;
   defaults.SetHostInitInfo(info);
   if (info->device_info == nullptr) return 1;
 

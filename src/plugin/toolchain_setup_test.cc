@@ -83,7 +83,7 @@ TEST(ToolChainSetUp, CopiesTheHostValues) {
   t.device_info.value1 = 5;
   std::strcpy(t.device_info.device_name, "AT89C52");
   ASSERT_EQ(t.Initialize("Z:\\w\\demo.prj"), 1);
-  EXPECT_EQ(t.engine.host_info, &t.info);
+  EXPECT_EQ(t.engine.host_clock_pointer, &t.clock);
   EXPECT_EQ(t.engine.host_folder, "Z:\\host\\");
   EXPECT_EQ(t.engine.project_path, "Z:\\w\\demo.prj");
   EXPECT_EQ(t.engine.project_folder, "Z:\\w");
@@ -106,13 +106,13 @@ TEST(ToolChainSetUp, CopiesTheHostValues) {
 TEST(ToolChainSetUp, NullRecordRefusesAndMissingDeviceInfoStopsEarly) {
   TestEngine t;
   EXPECT_EQ(t.engine.Initialize(nullptr), 0);
-  EXPECT_EQ(t.engine.host_info, nullptr);
+  EXPECT_EQ(t.engine.host_clock_pointer, nullptr);
 
   AddTools(t.fs, "Z:\\t1", true);
   t.preferences["ToolChains"] = "SDCC||||Z:\\t1";
   t.info.device_info = nullptr;
   EXPECT_EQ(t.Initialize(), 1);
-  EXPECT_EQ(t.engine.host_info, &t.info);
+  EXPECT_EQ(t.engine.host_clock_pointer, &t.clock);
   EXPECT_EQ(t.engine.toolchain_folder, "");
   EXPECT_EQ(t.engine.project_path, "");
 }
