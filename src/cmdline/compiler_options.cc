@@ -71,15 +71,20 @@ std::string DefinitionSwitches(const std::string& gathered) {
 }
 
 std::string IncludeSwitches(const ProjectDefaults& defaults, const std::string& gathered) {
-  std::string text = defaults.include_paths;
+  const std::string& toolchain = defaults.include_paths;
+  std::string text = toolchain;
   if (!text.empty()) text += '|';
   text += gathered;
 
   std::vector<std::string> folders;
   size_t bar = text.empty() ? std::string::npos : text.find('|');
   if (bar != std::string::npos && bar + 1 < text.size()) {
-    folders = cmdline::SplitAt(text, '|');
-    folders.pop_back();  // the text after the last "|" is not a folder
+    // The tool-chain text is split at its ";" here too: kept whole it would reach sdcc as
+    // one folder named "a;b", which does not exist.
+    if (!toolchain.empty()) folders = cmdline::SplitAt(toolchain, ';');
+    std::vector<std::string> levels = cmdline::SplitAt(gathered, '|');
+    levels.pop_back();  // the text after the last "|" is not a folder
+    folders.insert(folders.end(), levels.begin(), levels.end());
   } else {
     if (!text.empty()) text.pop_back();
     folders = cmdline::SplitAt(text, ';');

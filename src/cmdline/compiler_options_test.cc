@@ -191,9 +191,10 @@ TEST(IncludeSwitchesTest, ToolChainFoldersAndGatheredFolders) {
   const Case cases[] = {
       {"", "", ""},
       {"C:\\sdcc\\include", "", " -I\"C:\\sdcc\\include\""},
-      // The tool-chain text is split at ";" only when no level has folders.
+      // The tool-chain text is split at ";" also when levels add folders of their own.
       {"C:\\a;C:\\b\\", "", " -I\"C:\\a\" -I\"C:\\b\\\\\""},
-      {"C:\\a;C:\\b", "inc|", " -I\"C:\\a;C:\\b\" -I\"inc\""},
+      {"C:\\a;C:\\b", "inc|", " -I\"C:\\a\" -I\"C:\\b\" -I\"inc\""},
+      {"C:\\a", "x;y|", " -I\"C:\\a\" -I\"x;y\""},
       {"", "inc\\|C:\\x|", " -I\"inc\\\\\" -I\"C:\\x\""},
       // Empty pieces name no folder.
       {"", "a||b|", " -I\"a\" -I\"b\""},
