@@ -91,6 +91,8 @@ std::string LibraryFolderSwitches(const std::string& list) {
 std::string WarningSwitches(const std::string& dwarm) {
   std::string result;
   for (const std::string& piece : cmdline::SplitAt(dwarm, ' ')) {
+    // An empty piece (doubled or trailing blank) would leave the switch without a number,
+    // and sdcc would take the next switch for it.
     if (!piece.empty()) result += " --disable-warning " + piece;
   }
   return result;
