@@ -22,10 +22,19 @@ std::string Quoted(const char* prefix, const char* text) {
 // Fills a new file-level section by copy, in the order the keys are given.
 void WriteFileForm(BuildEngine& engine, XmlNode* section,
                    std::initializer_list<std::pair<const char*, const char*>> keys) {
+  // A host that creates nothing leaves no section to fill.
+  if (section == nullptr) return;
   std::unique_ptr<XmlNode> copy(section->Clone());
   if (!copy) return;
   for (const auto& [key, value] : keys) copy->SetAttribute(key, value);
   engine.ReplaceNode(section, copy.get());
+}
+
+// The sections a group or file sheet reads from the active configuration.
+bool HasFileToolChain(const XmlNode* configuration) {
+  return configuration != nullptr && configuration->FindChild("SDCC_Output") &&
+         configuration->FindChild("SDCC_List") && configuration->FindChild("SDCC_CParam") &&
+         configuration->FindChild("SDCC_AsmParam");
 }
 
 }  // namespace
@@ -207,9 +216,7 @@ void CPravexDlg::SetUpGroup(XmlNode* group) {
   kind_ = Kind::kGroup;
   if (const char* name = group->GetAttribute("Name")) title_ = Quoted(kGroupTitle, name);
   XmlNode* configuration = engine_.ActiveConfiguration();
-  if (configuration == nullptr || !configuration->FindChild("SDCC_Output") ||
-      !configuration->FindChild("SDCC_List") || !configuration->FindChild("SDCC_CParam") ||
-      !configuration->FindChild("SDCC_AsmParam")) {
+  if (!HasFileToolChain(configuration)) {
     ReportWrongToolChain();
     return;
   }
@@ -230,9 +237,7 @@ void CPravexDlg::SetUpFile(XmlNode* file) {
   if (file_cfg == nullptr) return;
   file_cfg_page_.SetUp(configuration, file, file_cfg, 1);
   AddPage(&file_cfg_page_);
-  if (configuration == nullptr || !configuration->FindChild("SDCC_Output") ||
-      !configuration->FindChild("SDCC_List") || !configuration->FindChild("SDCC_CParam") ||
-      !configuration->FindChild("SDCC_AsmParam")) {
+  if (!HasFileToolChain(configuration)) {
     ReportWrongToolChain();
     return;
   }

@@ -169,6 +169,20 @@ TEST(PravexDlg, ExistingFileSectionsAreKept) {
   EXPECT_EQ(Attr(file->FindChild("SDCC_FileCfg"), "IncBld"), "0");
 }
 
+TEST(PravexDlg, HostThatCreatesNoSectionGetsNoPageForIt) {
+  // The properties section exists; the tool section would have to be created.
+  for (const char* type : {"1", "2"}) {
+    SCOPED_TRACE(type);
+    Project p;
+    p.t.engine.plugin_table[kSlotGetOrCreateChild] = nullptr;
+    XmlNode* file = p.AddFile("main.c", type);
+    AddChild(file, "SDCC_FileCfg");
+    CPravexDlg dlg(p.t.engine, file, "caption");
+    EXPECT_EQ(dlg.GetPageCount(), 1);
+    EXPECT_EQ(file->first_child(), file->last_child());
+  }
+}
+
 TEST(PravexDlg, FileWithoutToolChainKeepsOnlyItsProperties) {
   Project p;
   XmlNode* list = p.configuration->FindChild("SDCC_List");
