@@ -1,5 +1,6 @@
 #include "ui/pages/target_page.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -83,10 +84,17 @@ bool CTargetPage::OnSetActive() {
 }
 
 std::string CTargetPage::CpuProperty() const {
+  // Property texts are a name in any letter case, one separator character, the value.
   const DeviceRecord* device = engine_.defaults.host_info.device;
   if (device == nullptr || device->properties == nullptr) return "";
+  constexpr char kName[] = "CPU";
+  constexpr size_t kLength = sizeof kName - 1;
   for (const char* const* p = device->properties; *p != nullptr; ++p) {
-    if (std::strncmp(*p, "CPU=", 4) == 0) return *p + 4;
+    size_t i = 0;
+    while (i < kLength && std::toupper(static_cast<unsigned char>((*p)[i])) == kName[i]) ++i;
+    if (i < kLength) continue;
+    // A bare name has no separator to step over.
+    return std::strlen(*p) > kLength ? *p + kLength + 1 : "";
   }
   return "";
 }

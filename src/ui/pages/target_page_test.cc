@@ -72,6 +72,26 @@ TEST(TargetPage, WithoutCpuPropertyTheMemoryLinesStayBareAndFlat24IsOffered) {
   EXPECT_EQ(items[3], "24位模式");
 }
 
+TEST(TargetPage, CpuPropertyNameIgnoresLetterCaseAndTakesAnySeparator) {
+  const struct {
+    const char* property;
+    const char* ram;
+    const char* clock_after_defaults;
+  } cases[] = {
+      {"cpu:IRAM(0-0x7F) IROM(0-0xFFF) CLOCK(24000000)", "RAM:\t\t0-0x7F", "24.000000"},
+      {"Cpu=IRAM(0-0xFF) CLOCK(0x16E3600)", "RAM:\t\t0-0xFF", "24.000000"},
+      {"CPU", "RAM:\t\t", "0.000000"},  // a bare name: nothing after it to read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.property);
+    TargetFixture f("AT89C52", c.property);
+    ui::SheetDriver drive(f.sheet);
+    EXPECT_EQ(drive.Text(CTargetPage::kRam), c.ram);
+    f.page.RestoreDefaults();
+    EXPECT_EQ(drive.Text(CTargetPage::kClock), c.clock_after_defaults);
+  }
+}
+
 TEST(TargetPage, KeystrokeFilterLooksAtTheWholeText) {
   struct Case {
     const char* before;
