@@ -29,8 +29,7 @@ std::string NameOfParent(const XmlNode* section) {
 }
 
 // The text between the last backslash and the last dot of the project file name.
-std::string ProjectBaseName(const char* project_path) {
-  std::string path = project_path != nullptr ? project_path : "";
+std::string ProjectBaseName(const std::string& path) {
   size_t slash = path.rfind('\\');
   std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
   size_t dot = file.rfind('.');
@@ -76,7 +75,10 @@ AssemblerSettings AssemblerSettings::FileForm() {
 ProjectDefaults::ProjectDefaults() = default;
 
 void ProjectDefaults::SetHostInitInfo(const HostInitInfo* info) {
-  if (info != nullptr) host_info = *info;
+  if (info == nullptr) return;
+  host_info = *info;
+  // The host's text need not outlive Initialize; new configurations are named from it later.
+  project_path = info->project_path != nullptr ? info->project_path : "";
 }
 
 int ProjectDefaults::DeviceFamily() const {
@@ -113,7 +115,7 @@ void ProjectDefaults::WriteOutput(void** table, XmlNode* section,
   if (section == nullptr || section->parent() == nullptr) return;
   const OutputSettings& r = record != nullptr ? *record : output;
   std::string out_name =
-      "0,.\\" + NameOfParent(section) + "\\" + ProjectBaseName(host_info.project_path);
+      "0,.\\" + NameOfParent(section) + "\\" + ProjectBaseName(project_path);
   EditByCopy(table, section, [&](XmlNode* copy) {
     copy->SetAttribute("OutName", out_name.c_str());
     copy->SetAttributeInt("OutType", r.out_type);

@@ -97,6 +97,7 @@ class ProjectDefaults {
   DebugSettings debug;
   FileBuildSettings file_build;
   HostInitInfo host_info{};       // a copy of the host's record (its pointers stay the host's)
+  std::string project_path;       // our own copy of the record's project path text
   void** plugin_table = nullptr;  // reaches ReplaceNode and GetOrCreateChild
   std::string include_paths;      // tool-chain include folders, ";"-separated
   std::string library_paths;      // tool-chain library folders, ";"-separated

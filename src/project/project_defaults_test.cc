@@ -90,8 +90,14 @@ TEST_F(ProjectDefaultsTest, ConstructorAndFileForms) {
 }
 
 TEST_F(ProjectDefaultsTest, HostRecordIsCopied) {
+  char host_text[] = "Z:\\w\\demo.prj";
+  info_.project_path = host_text;
+  defaults_.SetHostInitInfo(&info_);
   info_.project_path = "Z:\\other.prj";
-  EXPECT_EQ(std::string("Z:\\w\\demo.prj"), defaults_.host_info.project_path);
+  host_text[0] = '\0';  // the host's text is gone once Initialize has returned
+  XmlNode* output = FakeGetOrCreateChild(NewConfiguration("Debug"), "SDCC_Output", 0);
+  defaults_.WriteOutput(table_, output);
+  EXPECT_STREQ("0,.\\Debug\\demo", output->GetAttribute("OutName"));
   defaults_.SetHostInitInfo(nullptr);
   EXPECT_EQ(&device_, defaults_.host_info.device);
 }
