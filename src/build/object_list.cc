@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include <string>
+#include <vector>
 
 #include "plugin/build_engine.h"
 #include "plugin/file_kind.h"
@@ -30,8 +31,12 @@ void BuildEngine::CollectObjects(XmlNode* element) {
 }
 
 std::string BuildEngine::UniqueObjectName(const std::string& source_path) {
-  objects.clear();
-  CollectObjects(FindFilesElement(project_root));
+  // Every object name the project holds counts, also those of files left out of the build
+  // now: including such a file again must not make two sources write one object.
+  std::vector<std::string> taken_names;
+  WalkFiles(FindFilesElement(project_root), [&](XmlNode* file) {
+    if (const char* output = file->GetAttribute("Output")) taken_names.push_back(output);
+  });
 
   size_t start = source_path.rfind('\\');
   start = start == std::string::npos ? 0 : start + 1;
@@ -44,9 +49,9 @@ std::string BuildEngine::UniqueObjectName(const std::string& source_path) {
   bool taken = true;
   while (taken) {
     taken = false;
-    for (const auto& entry : objects) {
+    for (const std::string& name : taken_names) {
       // Objects share one folder, and on Windows X.rel and x.rel are the same file.
-      if (strcasecmp(entry.second.c_str(), candidate.c_str()) != 0) continue;
+      if (strcasecmp(name.c_str(), candidate.c_str()) != 0) continue;
       size_t last_dot = candidate.rfind('.');
       size_t at = candidate.rfind('@', last_dot);
       std::string number = std::to_string(counter++);

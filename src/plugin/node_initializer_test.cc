@@ -69,6 +69,19 @@ TEST(NodeAdded, ObjectNamesAreUniqueInTheProject) {
   EXPECT_EQ(names, (std::vector<std::string>{"x.rel", "x@0.rel", "x@1.rel", "X@2.rel", "y.rel"}));
 }
 
+TEST(NodeAdded, ObjectNamesOfFilesLeftOutOfTheBuildAreTaken) {
+  TestEngine t;
+  t.Initialize();
+  XmlNode* off = AddChild(t.files, "File", {{"RelativePath", "a\\x.c"}, {"Output", "x.rel"}});
+  AddChild(off, "SDCC_FileCfg", {{"IncBld", "0"}});
+  XmlNode* group = AddChild(t.files, "Filter", {{"Name", "off"}});
+  AddChild(group, "SDCC_FileCfg", {{"IncBld", "0"}});
+  AddChild(group, "File", {{"RelativePath", "b\\x.c"}, {"Output", "x@0.rel"}});
+  XmlNode* file = AddChild(t.files, "File", {{"RelativePath", "c\\x.c"}});
+  t.engine.NodeAdded(file);
+  EXPECT_STREQ(file->GetAttribute("Output"), "x@1.rel");
+}
+
 TEST(NodeAdded, OtherElementsAndFilesWithoutPathAreLeftAlone) {
   TestEngine t;
   t.Initialize();
