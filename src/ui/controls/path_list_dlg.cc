@@ -60,6 +60,9 @@ void CListToolBar::Click(Button button) {
 
 void CListToolBar::Act(Button button) {
   if (!list_) return;
+  // An open edit belongs to an item by its position; deleting or moving items under it
+  // would later write its text over another item. It is ended first, as leaving it does.
+  if (button != kNew && list_->IsEditing()) list_->FocusList();
   int selected = list_->GetCurSel();
   switch (button) {
     case kNew:

@@ -128,6 +128,28 @@ TEST_F(PathListDlgTest, ToolBarKeyboardAndDragReorder) {
   EXPECT_EQ(CListToolBar::ButtonRect(CListToolBar::kNew, 200, 24).x, 112);
 }
 
+TEST_F(PathListDlgTest, ToolBarEndsAnOpenEditBeforeDeletingOrMoving) {
+  const struct {
+    CListToolBar::Button button;
+    Items items;
+  } cases[] = {
+      {CListToolBar::kDelete, {"inc", "x"}},
+      {CListToolBar::kMoveUp, {"LIB", "inc", "x"}},
+      {CListToolBar::kMoveDown, {"inc", "x", "LIB"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CListToolBar::ToolTip(c.button));
+    CPathListDlg dialog("包含文件路径", "inc;..\\lib;x", CPathListDlg::kModeFolders, Relative);
+    DialogDriver driver(dialog, &services);
+    CListBoxEx& list = dialog.list();
+    list.DoubleClick(1);
+    list.TypeInEdit("\b\b\b\b\b\bLIB");
+    dialog.toolbar().Click(c.button);
+    EXPECT_FALSE(list.IsEditing());
+    EXPECT_EQ(list.Items(), c.items);
+  }
+}
+
 TEST_F(PathListDlgTest, FolderBrowseIsMadeRelative) {
   list.DoubleClick(0);
   services.QueueFolder(FolderChoice{"Z:\\p\\src\\inc", "inc"});
