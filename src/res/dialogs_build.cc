@@ -4,6 +4,26 @@
 
 namespace res {
 
+namespace {
+
+// The include folder row: the read-only list and the button that opens the path list.
+void AddIncludeRow(std::vector<ControlTemplate>& c, int y, int button_id) {
+  c.push_back(Label("包含路径", 7, y, 36));
+  c.push_back(Edit(1105, 45, y, 250, kReadOnly));
+  c.push_back(Button(button_id, "…", 298, y - 1, 25));
+}
+
+// Further switches, then the read-only preview of the switches the tool gets.
+void AddMiscAndPreview(std::vector<ControlTemplate>& c, int y, const char* preview_label,
+                       int preview_id, int preview_height) {
+  c.push_back(Label("其它控制", 7, y, 36));
+  c.push_back(Edit(1106, 45, y, 278));
+  c.push_back(Label(preview_label, 7, y + 16, 60));
+  c.push_back(MultiLineEdit(preview_id, 7, y + 27, 316, preview_height, kReadOnly | kVScroll));
+}
+
+}  // namespace
+
 DialogTemplate MakeCompilerDialog() {
   DialogTemplate d{111, "C/C++", 330, 215, {}};
   auto& c = d.controls;
@@ -37,13 +57,8 @@ DialogTemplate MakeCompilerDialog() {
       {1030, "禁止循环归纳优化"},
   };
   for (int i = 0; i < 7; ++i) c.push_back(Check(optimise[i].id, optimise[i].text, 168, 38 + i * 10, 155));
-  c.push_back(Label("包含路径", 7, 132, 36));
-  c.push_back(Edit(1105, 45, 132, 250, kReadOnly));
-  c.push_back(Button(1108, "…", 298, 131, 25));
-  c.push_back(Label("其它控制", 7, 148, 36));
-  c.push_back(Edit(1106, 45, 148, 278));
-  c.push_back(Label("编译控制字符串", 7, 164, 60));
-  c.push_back(MultiLineEdit(1107, 7, 175, 316, 34, kReadOnly | kVScroll));
+  AddIncludeRow(c, 132, 1108);
+  AddMiscAndPreview(c, 148, "编译控制字符串", 1107, 34);
   return d;
 }
 
@@ -60,13 +75,8 @@ DialogTemplate MakeAssemblerDialog() {
   c.push_back(Check(1016, "未定义symbols作为全局symbols", 14, 62, 200));
   c.push_back(Check(1020, "所有的用户symbols都是全局的symbols", 14, 74, 200));
   c.push_back(Check(1114, "禁止列出分页标记", 14, 86, 200));
-  c.push_back(Label("包含路径", 7, 108, 36));
-  c.push_back(Edit(1105, 45, 108, 250, kReadOnly));
-  c.push_back(Button(1110, "…", 298, 107, 25));
-  c.push_back(Label("其它控制", 7, 124, 36));
-  c.push_back(Edit(1106, 45, 124, 278));
-  c.push_back(Label("汇编控制字符串", 7, 140, 60));
-  c.push_back(MultiLineEdit(1006, 7, 151, 316, 50, kReadOnly | kVScroll));
+  AddIncludeRow(c, 108, 1110);
+  AddMiscAndPreview(c, 124, "汇编控制字符串", 1006, 50);
   return d;
 }
 
@@ -101,10 +111,7 @@ DialogTemplate MakeLinkerDialog() {
   c.push_back(Label("包含库路径：", 12, 122, 50));
   c.push_back(Edit(1016, 64, 122, 225, kReadOnly));
   c.push_back(Button(1017, "…", 292, 121, 25));
-  c.push_back(Label("其它控制", 7, 142, 36));
-  c.push_back(Edit(1106, 45, 142, 278));
-  c.push_back(Label("连接控制字符串", 7, 158, 60));
-  c.push_back(MultiLineEdit(1093, 7, 169, 316, 40, kReadOnly | kVScroll));
+  AddMiscAndPreview(c, 142, "连接控制字符串", 1093, 40);
   return d;
 }
 

@@ -19,27 +19,30 @@ DialogTemplate MakeTargetDialog() {
   c.push_back(DropList(1564, 198, 72, 125,
                        {"小模式：变量位于 DATA", "压缩模式：变量位于PDATA",
                         "大模式：变量位于XDATA"}));
-  c.push_back(Group("代码存储器(Code)", 7, 90, 155, 70));
-  c.push_back(Label("起始:", 70, 100, 40));
-  c.push_back(Label("长度:", 115, 100, 40));
-  const int code_ids[3][2] = {{1011, 1012}, {1573, 1013}, {1574, 1014}};
-  const char* code_labels[3] = {"代码存储器#0:", "代码存储器#1:", "代码存储器#2:"};
-  for (int i = 0; i < 3; ++i) {
-    int y = 112 + i * 15;
-    c.push_back(Label(code_labels[i], 12, y, 56));
-    c.push_back(Edit(code_ids[i][0], 70, y, 42));
-    c.push_back(Edit(code_ids[i][1], 115, y, 42));
-  }
-  c.push_back(Group("数据存储器(Xdata)", 168, 90, 155, 70));
-  c.push_back(Label("起始:", 231, 100, 40));
-  c.push_back(Label("长度:", 276, 100, 40));
-  const int data_ids[3][2] = {{1016, 1017}, {1578, 1018}, {1579, 1019}};
-  const char* data_labels[3] = {"数据存储器#0:", "数据存储器#1:", "数据存储器#2:"};
-  for (int i = 0; i < 3; ++i) {
-    int y = 112 + i * 15;
-    c.push_back(Label(data_labels[i], 173, y, 56));
-    c.push_back(Edit(data_ids[i][0], 231, y, 42));
-    c.push_back(Edit(data_ids[i][1], 276, y, 42));
+  // Code regions on the left, external data regions on the right, three rows of start and
+  // length each.
+  struct Box {
+    const char* caption;
+    int x;
+    int ids[3][2];
+    const char* labels[3];
+  };
+  const Box boxes[2] = {
+      {"代码存储器(Code)", 7, {{1011, 1012}, {1573, 1013}, {1574, 1014}},
+       {"代码存储器#0:", "代码存储器#1:", "代码存储器#2:"}},
+      {"数据存储器(Xdata)", 168, {{1016, 1017}, {1578, 1018}, {1579, 1019}},
+       {"数据存储器#0:", "数据存储器#1:", "数据存储器#2:"}},
+  };
+  for (const Box& box : boxes) {
+    c.push_back(Group(box.caption, box.x, 90, 155, 70));
+    c.push_back(Label("起始:", box.x + 63, 100, 40));
+    c.push_back(Label("长度:", box.x + 108, 100, 40));
+    for (int i = 0; i < 3; ++i) {
+      int y = 112 + i * 15;
+      c.push_back(Label(box.labels[i], box.x + 5, y, 56));
+      c.push_back(Edit(box.ids[i][0], box.x + 63, y, 42));
+      c.push_back(Edit(box.ids[i][1], box.x + 108, y, 42));
+    }
   }
   return d;
 }
