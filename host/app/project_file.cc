@@ -83,6 +83,12 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<XmlNode> LoadProjectFile(const std::string& path, std::string* error) {
+  // A folder opens as an empty stream here; say what it is rather than "not valid XML".
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    *error = path + " is a folder, not a project file";
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = SystemError("cannot open", path);

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,25 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include "os/testing/test_support.h"
 #include "project/xml_node.h"
 
 namespace {
 
 class ProjectFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char folder[] = "/tmp/pravex-project-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    folder_ = folder;
-  }
-  void TearDown() override {
-    std::string command = "rm -rf " + folder_;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  void SetUp() override { ASSERT_FALSE(folder_.empty()); }
   std::string Write(const std::string& name, const std::string& contents) {
-    std::string path = folder_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << contents;
-    return path;
+    scratch_.Write(name, contents);
+    return scratch_.Path(name);
   }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,7 +37,8 @@ class ProjectFileTest : public ::testing::Test {
     return names;
   }
 
-  std::string folder_;
+  test_support::TestFolder scratch_{"pravex-project"};
+  std::string folder_ = scratch_.posix();
 };
 
 // Elements and attributes the host does not know, in an order of their own, with GBK bytes
@@ -123,6 +115,10 @@ TEST_F(ProjectFileTest, BadFilesAreRefusedWithAReasonAndLeftAlone) {
       EXPECT_EQ(Read(path), c.contents);
     }
   }
+  ASSERT_EQ(::mkdir((folder_ + "/folder.prj").c_str(), 0755), 0);
+  std::string error;
+  EXPECT_FALSE(host::LoadProjectFile(folder_ + "/folder.prj", &error));
+  EXPECT_NE(error.find("folder.prj is a folder, not a project file"), std::string::npos) << error;
 }
 
 TEST_F(ProjectFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {

@@ -1,38 +1,23 @@
 // Builds a small 8051 project with the real SDCC tools through the pravex command.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utime.h>
 
-#include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "os/testing/test_support.h"
 
 namespace {
 
-struct Result {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
+using Result = test_support::RunResult;
 
 class CliBuildTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/pravex-build-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    folder_ = folder;
-    const char* build = std::getenv("PRAVEX_BUILD_DIR");
-    pravex_ = std::string(build ? build : ".") + "/host/pravex";
+    ASSERT_FALSE(folder_.empty());
     ::mkdir((folder_ + "/src").c_str(), 0755);
     Write("src/util.h", "unsigned char add(unsigned char a, unsigned char b);\n");
     Write("src/util.c",
@@ -44,42 +29,13 @@ class CliBuildTest : public ::testing::Test {
     Write("src/boot.asm",
           "\t.module boot\n\t.globl _twice\n\t.area CSEG (CODE)\n_twice:\n\tnop\n\tret\n");
   }
-  void TearDown() override {
-    std::string command = "rm -rf " + folder_;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
 
   Result Pravex(std::vector<std::string> args) {
-    args.insert(args.begin(), pravex_);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::string out = folder_ + "/.out", err = folder_ + "/.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    Result result;
-    if (posix_spawn(&pid, pravex_.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = Read(".out");
-    result.err = Read(".err");
-    return result;
+    return test_support::RunProgram(test_support::PravexCommand(), args, folder_);
   }
-  std::string Read(const std::string& name) {
-    std::ifstream in(folder_ + "/" + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  void Write(const std::string& name, const std::string& contents) {
-    std::ofstream(folder_ + "/" + name, std::ios::binary) << contents;
-  }
-  bool Exists(const std::string& name) { return ::access((folder_ + "/" + name).c_str(), F_OK) == 0; }
+  std::string Read(const std::string& name) { return scratch_.Read(name); }
+  void Write(const std::string& name, const std::string& contents) { scratch_.Write(name, contents); }
+  bool Exists(const std::string& name) { return scratch_.Exists(name); }
   // Marks a file as changed without waiting for the clock to move on.
   void TouchLater(const std::string& name) {
     time_t later = std::time(nullptr) + 60;
@@ -87,8 +43,8 @@ class CliBuildTest : public ::testing::Test {
     ::utime((folder_ + "/" + name).c_str(), &times);
   }
 
-  std::string folder_;
-  std::string pravex_;
+  test_support::TestFolder scratch_{"pravex-build"};
+  std::string folder_ = scratch_.posix();
 };
 
 bool Contains(const std::string& text, const std::string& part) {

@@ -1,77 +1,30 @@
 // Runs the real pravex command, with the plug-in and host libraries of the build tree, in a
 // temporary project folder.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "os/testing/test_support.h"
 
 namespace {
 
-struct Result {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
+using Result = test_support::RunResult;
 
 class CliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char folder[] = "/tmp/pravex-cli-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    folder_ = folder;
-    const char* build = std::getenv("PRAVEX_BUILD_DIR");
-    pravex_ = std::string(build ? build : ".") + "/host/pravex";
-  }
-  void TearDown() override {
-    std::string command = "rm -rf " + folder_;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  void SetUp() override { ASSERT_FALSE(folder_.empty()); }
 
   Result Pravex(std::vector<std::string> args) {
-    args.insert(args.begin(), pravex_);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::string out = folder_ + "/.out", err = folder_ + "/.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    Result run;
-    if (posix_spawn(&pid, pravex_.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = Read(".out");
-    run.err = Read(".err");
-    ::unlink(out.c_str());
-    ::unlink(err.c_str());
-    return run;
+    return test_support::RunProgram(test_support::PravexCommand(), args, folder_);
   }
-  std::string Read(const std::string& name) {
-    std::ifstream in(folder_ + "/" + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  void Write(const std::string& name, const std::string& contents) {
-    std::ofstream(folder_ + "/" + name, std::ios::binary) << contents;
-  }
+  std::string Read(const std::string& name) { return scratch_.Read(name); }
+  void Write(const std::string& name, const std::string& contents) { scratch_.Write(name, contents); }
 
-  std::string folder_;
-  std::string pravex_;
+  test_support::TestFolder scratch_{"pravex-cli"};
+  std::string folder_ = scratch_.posix();
 };
 
 bool Contains(const std::string& text, const std::string& part) {

@@ -149,6 +149,7 @@ struct BuildWalk {
   bool rebuild_all = false;
   bool any_rebuilt = false;
   std::vector<std::string> objects;
+  std::vector<std::string> libraries;  // library files of the project, linked in as they are
 
   void Walk(XmlNode* parent) {
     for (XmlNode* child = parent->first_child(); child; child = child->next_sibling()) {
@@ -163,6 +164,9 @@ struct BuildWalk {
   void VisitFile(XmlNode* file) {
     std::string relative = Attribute(file, "RelativePath");
     std::string output = Attribute(file, "Output");
+    int32_t type = 0;
+    file->GetAttributeInt("FileType", &type);
+    if (type == 10 && !relative.empty()) libraries.push_back(ResolveProjectPath(relative));
     bool out_of_date = rebuild_all;
     std::string object;
     if (!relative.empty() && !output.empty()) {
@@ -201,6 +205,12 @@ int32_t Build(const char* configuration_name, int32_t rebuild_all) {
     link = output_time < 0;
     for (const std::string& object : walk.objects) {
       if (TimeOf(object) > output_time) link = true;
+    }
+    // A rebuilt library changes the program as much as a rebuilt object; one that is gone
+    // is left for the linker to report.
+    for (const std::string& library : walk.libraries) {
+      int64_t library_time = TimeOf(library);
+      if (library_time < 0 || library_time > output_time) link = true;
     }
   }
   RunElement(State().root, link);

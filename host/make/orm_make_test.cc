@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "os/paths.h"
+#include "os/testing/test_support.h"
 #include "plugin/interface.h"
 #include "project/xml_node.h"
 
@@ -59,9 +60,7 @@ int32_t FakeLookupFile(const char* path, char* buffer, int32_t, int32_t first) {
 class MakeLibraryTest : public ::testing::Test {
  public:
   void SetUp() override {
-    char folder[] = "/tmp/pravex-make-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    folder_ = folder;
+    ASSERT_FALSE(folder_.empty());
     std::string build = std::getenv("PRAVEX_BUILD_DIR") ? std::getenv("PRAVEX_BUILD_DIR") : ".";
     library_ = ::dlopen((build + "/host/Build/OrmMake.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library_, nullptr) << ::dlerror();
@@ -103,8 +102,6 @@ class MakeLibraryTest : public ::testing::Test {
   void TearDown() override {
     delete root_;
     if (library_ != nullptr) ::dlclose(library_);
-    std::string command = "rm -rf " + folder_;
-    ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
   static XmlNode* Add(XmlNode* parent, const char* name) {
@@ -128,7 +125,8 @@ class MakeLibraryTest : public ::testing::Test {
     return SlotAs<MakeBuildFn>(make_table_, kMakeBuild)(configuration, rebuild_all);
   }
 
-  std::string folder_;
+  test_support::TestFolder scratch_{"pravex-make"};
+  std::string folder_ = scratch_.posix();
   void* library_ = nullptr;
   void* make_table_[kMakeTableSize] = {};
   void* plugin_table_[kPluginTableSize] = {};
@@ -173,6 +171,31 @@ TEST_F(MakeLibraryTest, DecidesWhatIsOutOfDate) {
   }
   // The dependency lookups use the plug-in's own absolute form of the source path.
   EXPECT_EQ(fake_.lookup_keys.front(), Windows("/a.c"));
+}
+
+TEST_F(MakeLibraryTest, ALinkedLibraryNewerThanTheOutputRelinks) {
+  ::mkdir((folder_ + "/lib").c_str(), 0755);
+  XmlNode* library = Add(root_->FindChild("Files"), "File");
+  library->SetAttribute("RelativePath", ".\\lib\\m.lib");
+  library->SetAttributeInt("FileType", 10);
+  struct Case {
+    const char* what;
+    time_t library_time;  // 0: the library is gone
+    const char* link_request;
+  };
+  const Case cases[] = {
+      {"older than the output", 2500, "HalvardProject:0"},
+      {"newer than the output", 4000, "HalvardProject:1"},
+      {"gone", 0, "HalvardProject:1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::unlink((folder_ + "/lib/m.lib").c_str());
+    if (c.library_time != 0) Touch("lib/m.lib", c.library_time);
+    fake_.requests.clear();
+    EXPECT_EQ(Build("Debug", 0), 1);
+    EXPECT_EQ(fake_.requests.back(), c.link_request);
+  }
 }
 
 TEST_F(MakeLibraryTest, RunsCommandsAndPassesWholeLines) {

@@ -1,10 +1,6 @@
 // The build engine with the real SDCC tools, driven through the pravex command and the host
 // folder of the build tree, on copies of the example projects.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utime.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "os/testing/test_support.h"
 
 namespace {
 
@@ -43,10 +39,8 @@ class BuildE2e : public ::testing::Test {
     const char* source = std::getenv("PRAVEX_SOURCE_DIR");
     if (source == nullptr) source = PRAVEX_SOURCE_FALLBACK;
     ASSERT_TRUE(build != nullptr);
-    pravex_ = std::string(build) + "/host/pravex";
-    char folder[] = "/tmp/pravex-engine-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    top_ = folder;
+    pravex_ = test_support::PravexCommand();
+    ASSERT_FALSE(scratch_.posix().empty());
     for (const char* example : {"uart", "mathlib"}) {
       fs::copy(fs::path(source) / "examples" / example, top_ / example,
                fs::copy_options::recursive);
@@ -61,36 +55,18 @@ class BuildE2e : public ::testing::Test {
     EXPECT_TRUE(fs::exists(top_ / "mathlib/Debug/mathlib.lib"));
     prj_ = (top_ / "uart" / "uart.prj").string();
   }
-  void TearDown() override { fs::remove_all(top_); }
-
   Outcome Pravex(std::vector<std::string> args, const std::string& folder = "") {
     return Run(pravex_, std::move(args), folder);
   }
   // Runs a program in a folder of the test, standard output and error together.
   Outcome Run(const std::string& program, std::vector<std::string> args,
               const std::string& folder = "") {
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::string out = (top_ / ".out").string();
-    std::string cwd = (top_ / folder).string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    test_support::RunResult result =
+        test_support::RunProgram(program, args, (top_ / folder).string(), true);
     Outcome run;
-    pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(out, std::ios::binary);
+    run.exit_code = result.exit_code;
     // Line ends as the output window shows them.
-    for (char c : std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())) {
+    for (char c : result.out) {
       if (c != '\r') run.out += c;
     }
     return run;
@@ -128,8 +104,9 @@ class BuildE2e : public ::testing::Test {
     return names;
   }
 
+  test_support::TestFolder scratch_{"pravex-engine"};
   std::string pravex_;
-  fs::path top_;
+  fs::path top_ = scratch_.posix();
   std::string lib_, prj_;
 };
 

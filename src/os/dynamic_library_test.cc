@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
-#include "os/test_folder.h"
+#include "os/testing/test_support.h"
 
 namespace os {
 namespace {
+
+using test_support::TestFolder;
 
 TEST(DynamicLibraryTest, LoadsWindowsNameRelativeToCurrentFolder) {
   TestFolder dir;

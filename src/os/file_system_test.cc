@@ -4,12 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
-#include "os/test_folder.h"
+#include "os/paths.h"
+#include "os/testing/test_support.h"
 
 namespace os {
 namespace {
+
+using test_support::TestFolder;
 
 bool SetWriteTime(const std::string& posix_path, time_t seconds) {
   struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};

@@ -54,7 +54,8 @@ std::string ResolvePath(std::string_view folder, std::string_view path) {
     rest = path.substr(2);
     // "X:name" is relative to the current folder when X is the current drive.
     if (rest.empty() || !IsSeparator(rest[0])) {
-      if (HasDrive(folder) && std::toupper(static_cast<unsigned char>(folder[0])) == drive[0]) {
+      if (IsWindowsAbsolute(folder) &&
+          std::toupper(static_cast<unsigned char>(folder[0])) == drive[0]) {
         return ResolvePath(folder, std::string(folder) + "\\" + std::string(rest));
       }
     }
@@ -63,7 +64,11 @@ std::string ResolvePath(std::string_view folder, std::string_view path) {
     if (drive != "Z:" && path[0] == '/') drive = "Z:";  // a POSIX absolute path
     rest = path;
   } else {
-    return ResolvePath(folder, std::string(folder) + "\\" + std::string(path));
+    // A folder without a drive or root is taken from the root; joining onto it again would
+    // never end.
+    bool absolute = HasDrive(folder) || (!folder.empty() && IsSeparator(folder[0]));
+    std::string base = absolute ? std::string(folder) : "\\" + std::string(folder);
+    return ResolvePath(folder, base + "\\" + std::string(path));
   }
 
   std::vector<std::string_view> parts;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "os/test_folder.h"
+#include "os/testing/test_support.h"
 
 namespace os {
 namespace {
+
+using test_support::TestFolder;
 
 TEST(PathsTest, ConvertsBothWays) {
   struct Case {
@@ -52,6 +54,10 @@ TEST(PathsTest, ResolvesAgainstFolder) {
   };
   for (const Case& c : kCases) EXPECT_EQ(ResolvePath("Z:\\w\\p", c.path), c.full) << c.path;
   EXPECT_EQ(ResolvePath("Z:\\w", ""), "");
+  // A folder that is not absolute (a project path without a drive) must not recurse forever.
+  EXPECT_EQ(ResolvePath("rel\\p", "a.c"), "Z:\\rel\\p\\a.c");
+  EXPECT_EQ(ResolvePath("", "a.c"), "Z:\\a.c");
+  EXPECT_EQ(ResolvePath("C:rel", "C:a.c"), "C:\\a.c");
 }
 
 TEST(PathsTest, FullPathNameUsesCurrentFolderAndLimit) {

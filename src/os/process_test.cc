@@ -1,11 +1,16 @@
 #include "os/process.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
-#include "os/test_folder.h"
+#include "os/paths.h"
+#include "os/testing/test_support.h"
 
 namespace os {
 namespace {
+
+using test_support::TestFolder;
 
 using Args = std::vector<std::string>;
 

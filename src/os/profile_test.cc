@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "os/test_folder.h"
+#include "os/testing/test_support.h"
 
 namespace os {
 namespace {
+
+using test_support::TestFolder;
 
 class ProfileTest : public ::testing::Test {
  protected:

@@ -1,56 +1,50 @@
 // `pravex settings` end to end: the real command, plug-in and host libraries of the build
 // tree, on a project made in a temporary folder. Without a terminal the sheet is listed and
 // closed as cancelled; what building it created is saved.
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "os/testing/test_support.h"
 
 namespace {
 
 class SettingsCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/pravex-settings-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    folder_ = folder;
-    const char* build = std::getenv("PRAVEX_BUILD_DIR");
-    pravex_ = std::string(build ? build : ".") + "/host/pravex";
+    ASSERT_FALSE(folder_.empty());
+    pravex_ = test_support::PravexCommand();
     if (::access(pravex_.c_str(), X_OK) != 0) GTEST_SKIP() << "no pravex command built";
-    std::ofstream(folder_ + "/main.c") << "void main(void) {}\n";
-    std::ofstream(folder_ + "/boot.asm") << "\n";
+    scratch_.Write("main.c", "void main(void) {}\n");
+    scratch_.Write("boot.asm", "\n");
     ASSERT_EQ(Run("new demo.prj"), 0);
     ASSERT_EQ(Run("add demo.prj main.c"), 0);
     ASSERT_EQ(Run("add demo.prj --group drivers boot.asm"), 0);
   }
-  void TearDown() override {
-    ASSERT_EQ(std::system(("rm -rf " + folder_).c_str()), 0);
-  }
 
-  // Arguments are fixed words of the tests; standard input is not a terminal.
+  // Arguments are words of the tests separated by blanks; standard input is not a terminal.
   int Run(const std::string& arguments) {
-    std::string command = "cd " + folder_ + " && " + pravex_ + " " + arguments +
-                          " </dev/null >.out 2>.err";
-    int status = std::system(command.c_str());
-    out_ = Read(".out");
-    err_ = Read(".err");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream words(arguments);
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word);
+    test_support::RunResult run = test_support::RunProgram(pravex_, args, folder_);
+    out_ = run.out;
+    err_ = run.err;
+    return run.exit_code;
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(folder_ + "/" + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  std::string Read(const std::string& name) const { return scratch_.Read(name); }
   static bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
   }
   static std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-  std::string folder_, pravex_, out_, err_;
+  test_support::TestFolder scratch_{"pravex-settings"};
+  std::string folder_ = scratch_.posix();
+  std::string pravex_, out_, err_;
 };
 
 TEST_F(SettingsCommand, ProjectSheetIsListedAndTheProjectLeftAlone) {
