@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "build/engine_steps.h"
 #include "cmdline/user_commands.h"
 #include "os/file_system.h"
 #include "plugin/build_engine.h"
@@ -9,9 +10,16 @@
 #include "project/xml_node.h"
 #include "ui/framework/ui_services.h"
 
-namespace {
+namespace build {
 
-void ClearMark(const BuildEngine& engine, XmlNode* node) {
+bool ToolChainReady(const BuildEngine& engine) {
+  if (engine.tools_found != 0) return true;
+  ui::CurrentUiServices().MessageBox("没有找到编译连接工具，无法进行操作，请配置好后再进行!", "提示",
+                                     ui::MessageButtons::kOk, ui::MessageIcon::kNone);
+  return false;
+}
+
+void ClearRebuildMark(const BuildEngine& engine, XmlNode* node) {
   if (XmlNode* copy = node->Clone()) {
     copy->SetAttributeInt("Rebuild", 0);
     engine.ReplaceNode(node, copy);
@@ -19,11 +27,11 @@ void ClearMark(const BuildEngine& engine, XmlNode* node) {
   }
 }
 
-}  // namespace
+}  // namespace build
 
 void BuildEngine::ClearFilterMarks(XmlNode* first) {
   for (XmlNode* node = first; node != nullptr; node = node->next_sibling()) {
-    if (node->NameIs(kFilterElement)) ClearMark(*this, node);
+    if (node->NameIs(kFilterElement)) build::ClearRebuildMark(*this, node);
     ClearFilterMarks(node->first_child());
   }
 }
@@ -32,11 +40,7 @@ int32_t BuildEngine::Build(int32_t rebuild) {
   if (rebuild != 0) Clean();
   full_rebuild = 0;
   fs->SetCurrentFolder(ProjectFolderWithSeparator());
-  if (tools_found == 0) {
-    ui::CurrentUiServices().MessageBox("没有找到编译连接工具，无法进行操作，请配置好后再进行!",
-                                       "提示", ui::MessageButtons::kOk, ui::MessageIcon::kNone);
-    return 0;
-  }
+  if (!build::ToolChainReady(*this)) return 0;
   XmlNode* configuration = ActiveConfiguration();
   if (configuration == nullptr) return 0;
   int32_t mark = 0;
@@ -67,7 +71,7 @@ int32_t BuildEngine::Build(int32_t rebuild) {
       XmlNode* file_list = configurations ? configurations->next_sibling() : nullptr;
       if (file_list != nullptr) ClearFilterMarks(file_list->first_child());
     }
-    if (mark != 0) ClearMark(*this, configuration);
+    if (mark != 0) build::ClearRebuildMark(*this, configuration);
     if (full_rebuild != 0) ReplaceNode(configuration, configuration);
   };
 

@@ -2,6 +2,7 @@
 
 #include "build/build_test_support.h"
 #include "project/xml_node.h"
+#include "ui/framework/scripted_ui_services.h"
 
 namespace {
 
@@ -124,6 +125,54 @@ TEST(Build, NoToolChainOrConfigurationDoesNothing) {
   p.engine().active_configuration_name = "Debug";
   p.engine().plugin_table[kSlotWriteOutput] = nullptr;
   EXPECT_EQ(p.engine().Build(0), 1);
+}
+
+TEST(Build, WithoutAToolChainBuildAndCompileSayWhyAndRunNothing) {
+  TwoFiles p;
+  p.engine().tools_found = 0;
+  ui::ScriptedUiServices ui;
+  ui::ScopedUiServices scoped(ui);
+  EXPECT_EQ(p.engine().Build(0), 0);
+  EXPECT_EQ(p.engine().CompileFile(p.main), 0);
+  ASSERT_EQ(ui.messages().size(), 2u);
+  for (const ui::ShownMessage& shown : ui.messages()) {
+    EXPECT_EQ(shown.text, "没有找到编译连接工具，无法进行操作，请配置好后再进行!");
+    EXPECT_EQ(shown.caption, "提示");
+    EXPECT_EQ(shown.buttons, ui::MessageButtons::kOk);
+  }
+  EXPECT_TRUE(p.commands.empty());
+  EXPECT_TRUE(p.output().empty());
+}
+
+TEST(Build, StackModelOfTheLink) {
+  struct Case {
+    const char* language;
+    const char* dst_type;
+    const char* stack;  // what follows the linker options, before the objects
+  } cases[] = {
+      {"0,0,0,0,0,0,0,0,0", "0", ""},
+      {"0,0,1,0,0,0,0,0,0", "0", " --stack-auto "},
+      {"0,0,0,0,0,0,1,0,0", "0", " -L \"Z:\\sdcc\\lib\\small-stack-auto\" --stack-auto "},
+      {"0,0,0,0,0,1,0,0,0", "1", " --stack-auto "},
+      {"0,0,0,0,0,0,1,0,0", "1", ""},
+      {"0,0,1", "1", " --stack-auto "},  // values left out count as 0
+  };
+  for (const Case& c : cases) {
+    TwoFiles p;
+    p.Section("SDCC_CParam")->SetAttribute("Language", c.language);
+    p.configuration->SetAttribute("DSTType", c.dst_type);
+    ASSERT_EQ(p.engine().Build(0), 1);
+    const std::string& link = p.commands.back();
+    const std::string objects = " \"Z:\\w\\Debug\\main.rel\"";
+    size_t at = link.find(objects);
+    ASSERT_NE(at, std::string::npos) << link;
+    std::string before = link.substr(0, at);
+    bool auto_stack = before.find("--stack-auto") != std::string::npos;
+    EXPECT_EQ(auto_stack, c.stack[0] != '\0') << c.language << " " << c.dst_type << ": " << link;
+    if (auto_stack) {
+      EXPECT_EQ(before.substr(before.size() - std::string(c.stack).size()), c.stack) << link;
+    }
+  }
 }
 
 TEST(Build, PlainBuildClearsGroupMarksRebuildKeepsThem) {

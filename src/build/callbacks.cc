@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "build/engine_steps.h"
 #include "build/message_translator.h"
 #include "cmdline/user_commands.h"
 #include "plugin/build_engine.h"
@@ -43,14 +44,8 @@ ThreeWordText* BuildEngine::FileCommand(XmlNode* element, int32_t out_of_date) {
   if (mark != 0) full_rebuild = 1;
   if (CommandForElement(element) == 0) pending_command.clear();
   command_result = MakeThreeWordText(pending_command);
-  if (element != nullptr) {
-    // Only the element's own mark: the marks of its groups cover its siblings too.
-    if (XmlNode* copy = element->Clone()) {
-      copy->SetAttributeInt("Rebuild", 0);
-      ReplaceNode(element, copy);
-      delete copy;
-    }
-  }
+  // Only the element's own mark: the marks of its groups cover its siblings too.
+  if (element != nullptr) build::ClearRebuildMark(*this, element);
   return &command_result;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "build/engine_steps.h"
 #include "cmdline/compiler_options.h"
 #include "cmdline/user_commands.h"
 #include "os/file_system.h"
@@ -10,7 +11,6 @@
 #include "plugin/file_kind.h"
 #include "project/project_layout.h"
 #include "project/xml_node.h"
-#include "ui/framework/ui_services.h"
 
 namespace {
 
@@ -89,11 +89,7 @@ int32_t BuildEngine::NeedsCompile(XmlNode* file) {
 
 int32_t BuildEngine::CompileFile(XmlNode* file) {
   if (CheckConfiguration() == 0 || file == nullptr) return 0;
-  if (tools_found == 0) {
-    ui::CurrentUiServices().MessageBox("没有找到编译连接工具，无法进行操作，请配置好后再进行!",
-                                       "提示", ui::MessageButtons::kOk, ui::MessageIcon::kNone);
-    return 0;
-  }
+  if (!build::ToolChainReady(*this)) return 0;
   XmlNode* configuration = ActiveConfiguration();
   if (configuration == nullptr) return 0;
   XmlNode* user = configuration->FindChild("SDCC_User");
