@@ -32,11 +32,6 @@ std::string WithoutCarriageReturns(std::string_view text) {
   return result;
 }
 
-void PrintToTerminal(std::string_view gbk) {
-  std::string text = os::GbkToTerminal(WithoutCarriageReturns(gbk));
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
 
 }  // namespace
 
@@ -74,6 +69,12 @@ int32_t RunProcess(const char* command, const char* folder, char* buffer, int32_
     *length = completed ? static_cast<int32_t>(copied) : (result.started ? result.exit_code : 127);
   }
   return completed ? 1 : 0;
+}
+
+void PrintToTerminal(std::string_view gbk) {
+  std::string text = os::GbkToTerminal(WithoutCarriageReturns(gbk));
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
 }
 
 void WriteOutput(const char* text, int32_t /*zero*/) {

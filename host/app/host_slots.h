@@ -36,6 +36,10 @@ void FillHostSlots(void** plugin_table);
 
 // Where WriteOutput sends its (GBK) text; the default converts it for the terminal and
 // writes it to standard output.
+// What WriteOutput does without a sink: the text to standard output, line ends as a
+// terminal wants them.
+void PrintToTerminal(std::string_view gbk);
+
 void SetOutputSink(std::function<void(std::string_view gbk)> sink);
 
 const std::map<std::string, std::string>& DriverSettings();

@@ -90,6 +90,10 @@ TEST_F(CliBuildTest, BuildsOnlyWhatChangedAndReportsFailures) {
   EXPECT_EQ(broken.err, "pravex: build failed\n");
   EXPECT_TRUE(Contains(broken.out, "error")) << broken.out;
   EXPECT_TRUE(Contains(broken.out, "Target not created")) << broken.out;
+  // Compiling the one file reports the same failure, not success.
+  Result failed_compile = Pravex({"compile", "demo.prj", "src/util.c"});
+  EXPECT_NE(failed_compile.exit_code, 0) << failed_compile.out;
+  EXPECT_EQ(failed_compile.err, "pravex: compile failed\n");
 
   Result cleaned = Pravex({"clean", "demo.prj"});
   EXPECT_EQ(cleaned.exit_code, 0) << cleaned.err;

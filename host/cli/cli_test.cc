@@ -1,5 +1,6 @@
 // Runs the real pravex command, with the plug-in and host libraries of the build tree, in a
 // temporary project folder.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -97,6 +98,7 @@ TEST_F(CliTest, FailuresSayWhyInOneLineAndLeaveTheProjectAlone) {
   std::string demo = Read("demo.prj");
   const std::string broken = "<?xml version=\"1.0\"?>\n<HalvardProject><Files></HalvardProject>\n";
   Write("broken.prj", broken);
+  ASSERT_EQ(::mkdir((folder_ + "/folder.prj").c_str(), 0755), 0);
 
   struct Case {
     std::vector<std::string> args;
@@ -107,6 +109,7 @@ TEST_F(CliTest, FailuresSayWhyInOneLineAndLeaveTheProjectAlone) {
       {{"show", "broken.prj"}, "is not a valid project file"},
       {{"add", "broken.prj", "x.c"}, "is not a valid project file"},
       {{"build", "broken.prj"}, "is not a valid project file"},
+      {{"build", "folder.prj"}, "folder.prj is a folder, not a project file"},
       {{"new", "demo.prj"}, "exists already"},
       {{"add", "demo.prj", "main.c"}, "already part of the project"},
       {{"add", "demo.prj", "C:\\x\\y.c"}, "cannot be named relative to the project"},
@@ -130,6 +133,21 @@ TEST_F(CliTest, FailuresSayWhyInOneLineAndLeaveTheProjectAlone) {
     EXPECT_EQ(Read("broken.prj"), broken);
   }
   EXPECT_NE(::access((folder_ + "/demo2.prj").c_str(), F_OK), 0);
+}
+
+TEST_F(CliTest, AVerbThatChangesNothingLeavesAHandWrittenFileAsItIs) {
+  ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
+  std::string text = Read("demo.prj");
+  for (size_t at = text.find("\n\t"); at != std::string::npos; at = text.find("\n\t", at)) {
+    text.replace(at, 2, "\r\n  ");
+  }
+  Write("demo.prj", text);
+  for (const char* verb : {"show", "clean"}) {
+    SCOPED_TRACE(verb);
+    Result run = Pravex({verb, "demo.prj"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(Read("demo.prj"), text);
+  }
 }
 
 TEST_F(CliTest, EveryVerbHasHelp) {

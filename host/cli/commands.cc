@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
 #include "host/app/host_session.h"
+#include "host/app/host_slots.h"
 #include "host/app/project_file.h"
 #include "host/app/project_paths.h"
 #include "os/encoding.h"
@@ -25,6 +25,7 @@ struct ProjectPath {
   std::string windows;  // "Z:\home\me\p\demo.prj", what the plug-in is given
   std::string posix;
   std::string folder;   // Windows form, no trailing "\"
+  std::string loaded;   // the tree as it was read, in the form it would be saved
 };
 
 // A path typed by the user: POSIX, or Windows form with a drive letter.
@@ -47,20 +48,19 @@ std::string BaseName(const std::string& windows_path) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-std::unique_ptr<XmlNode> Load(const ProjectPath& project) {
+std::unique_ptr<XmlNode> Load(ProjectPath* project) {
   std::string error;
-  std::unique_ptr<XmlNode> root = host::LoadProjectFile(project.posix, &error);
+  std::unique_ptr<XmlNode> root = host::LoadProjectFile(project->posix, &error);
   if (!root) throw CommandError(error);
+  project->loaded = host::SerializeProject(*root);
   return root;
 }
 
 // Writes the tree back only when it changed, so a verb that changed nothing leaves the file
-// exactly as it was.
+// exactly as it was, even one laid out by hand or by another program.
 void SaveIfChanged(const ProjectPath& project, const XmlNode& root) {
   std::string text = host::SerializeProject(root);
-  std::ifstream in(project.posix, std::ios::binary);
-  std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in && old == text) return;
+  if (text == project.loaded) return;
   std::string error;
   if (!host::WriteFileAtomically(project.posix, text, &error)) throw CommandError(error);
 }
@@ -176,6 +176,16 @@ void StoreDependencies(host::HostSession* session, const ProjectPath& project, X
   }
 }
 
+// The error count of the plug-in's last "Create x.rel - N error(s), M warning(s)" line.
+int ReportedErrors(const std::string& output) {
+  size_t at = output.rfind(" error(s)");
+  if (at == std::string::npos) return 0;
+  size_t digits = at;
+  while (digits > 0 && output[digits - 1] >= '0' && output[digits - 1] <= '9') --digits;
+  if (digits == at || digits < 2 || output.compare(digits - 2, 2, "- ") != 0) return 0;
+  return std::atoi(output.substr(digits, at - digits).c_str());
+}
+
 void Print(const std::string& gbk) {
   std::string text = os::GbkToTerminal(gbk);
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -233,7 +243,7 @@ int New(const NewOptions& options) {
 
 int Add(const AddOptions& options) {
   ProjectPath project = NameProject(options.project);
-  std::unique_ptr<XmlNode> root = Load(project);
+  std::unique_ptr<XmlNode> root = Load(&project);
   std::vector<std::string> relative_paths;
   for (const std::string& file : options.files) relative_paths.push_back(RelativePathOf(project, file));
 
@@ -277,7 +287,7 @@ int Add(const AddOptions& options) {
 
 int Show(const ProjectOptions& options) {
   ProjectPath project = NameProject(options.project);
-  std::unique_ptr<XmlNode> root = Load(project);
+  std::unique_ptr<XmlNode> root = Load(&project);
   PrintTree(*root, 0);
   std::fflush(stdout);
   return 0;
@@ -285,7 +295,7 @@ int Show(const ProjectOptions& options) {
 
 int Build(const ProjectOptions& options) {
   ProjectPath project = NameProject(options.project);
-  std::unique_ptr<XmlNode> root = Load(project);
+  std::unique_ptr<XmlNode> root = Load(&project);
   std::string configuration = ChooseConfiguration(root.get(), options.configuration);
   host::HostSession session;
   Open(&session, project, root.get(), configuration);
@@ -301,7 +311,7 @@ int Build(const ProjectOptions& options) {
 
 int Clean(const ProjectOptions& options) {
   ProjectPath project = NameProject(options.project);
-  std::unique_ptr<XmlNode> root = Load(project);
+  std::unique_ptr<XmlNode> root = Load(&project);
   std::string configuration = ChooseConfiguration(root.get(), options.configuration);
   host::HostSession session;
   Open(&session, project, root.get(), configuration);
@@ -313,23 +323,31 @@ int Clean(const ProjectOptions& options) {
 
 int Compile(const ProjectOptions& options) {
   ProjectPath project = NameProject(options.project);
-  std::unique_ptr<XmlNode> root = Load(project);
+  std::unique_ptr<XmlNode> root = Load(&project);
   std::string configuration = ChooseConfiguration(root.get(), options.configuration);
   XmlNode* file = FindProjectFile(project, root.get(), options.file);
   host::HostSession session;
   Open(&session, project, root.get(), configuration);
+  // The plug-in's result says only whether the file had a command to run; how the compile
+  // went is in the count line it prints.
+  std::string output;
+  host::SetOutputSink([&output](std::string_view gbk) {
+    output += gbk;
+    host::PrintToTerminal(gbk);
+  });
   bool compiled = session.CompileFile(file);
+  host::SetOutputSink(nullptr);
   std::fputs("\n", stdout);
   std::fflush(stdout);
   if (XmlNode* files = root->FindChild("Files")) StoreDependencies(&session, project, files);
   SaveIfChanged(project, *root);
-  if (!compiled) throw CommandError("compile failed");
+  if (!compiled || ReportedErrors(output) > 0) throw CommandError("compile failed");
   return 0;
 }
 
 int Settings(const ProjectOptions& options) {
   ProjectPath project = NameProject(options.project);
-  std::unique_ptr<XmlNode> root = Load(project);
+  std::unique_ptr<XmlNode> root = Load(&project);
   std::string configuration = ChooseConfiguration(root.get(), options.configuration);
   XmlNode* node = root.get();
   if (!options.group.empty()) {
