@@ -56,6 +56,28 @@ std::string ValueOf(const XmlNode* section, const char* key) {
   return value != nullptr ? value : "";
 }
 
+// Keys the compiler and assembler sections share: Def, uDef, Inc and Misc are written first
+// in both; the comparers also share Language, compared last.
+template <typename Record>
+void SetSharedKeys(XmlNode* copy, const Record& r) {
+  copy->SetAttribute("Def", r.def.c_str());
+  copy->SetAttribute("uDef", r.undef.c_str());
+  copy->SetAttribute("Inc", r.inc.c_str());
+  copy->SetAttribute("Misc", r.misc.c_str());
+}
+
+template <typename Record>
+int SharedKeysDiffer(const XmlNode* section, const Record& record) {
+  const std::pair<const char*, const std::string*> keys[] = {
+      {"Def", &record.def},   {"uDef", &record.undef},          {"Inc", &record.inc},
+      {"Misc", &record.misc}, {"Language", &record.language},
+  };
+  for (const auto& [key, value] : keys) {
+    if (ValueOf(section, key) != *value) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 CompilerSettings CompilerSettings::FileForm() {
@@ -151,10 +173,7 @@ void ProjectDefaults::WriteCompiler(void** table, XmlNode* section,
                                     const CompilerSettings* record) const {
   const CompilerSettings& r = record != nullptr ? *record : compiler;
   EditByCopy(table, section, [&](XmlNode* copy) {
-    copy->SetAttribute("Def", r.def.c_str());
-    copy->SetAttribute("uDef", r.undef.c_str());
-    copy->SetAttribute("Inc", r.inc.c_str());
-    copy->SetAttribute("Misc", r.misc.c_str());
+    SetSharedKeys(copy, r);
     copy->SetAttribute("Opt", r.opt.c_str());
     copy->SetAttribute("CStd", r.c_standard.c_str());
     copy->SetAttribute("Language", r.language.c_str());
@@ -165,10 +184,7 @@ void ProjectDefaults::WriteAssembler(void** table, XmlNode* section,
                                      const AssemblerSettings* record) const {
   const AssemblerSettings& r = record != nullptr ? *record : assembler;
   EditByCopy(table, section, [&](XmlNode* copy) {
-    copy->SetAttribute("Def", r.def.c_str());
-    copy->SetAttribute("uDef", r.undef.c_str());
-    copy->SetAttribute("Inc", r.inc.c_str());
-    copy->SetAttribute("Misc", r.misc.c_str());
+    SetSharedKeys(copy, r);
     copy->SetAttribute("Language", r.language.c_str());
   });
 }
@@ -238,26 +254,13 @@ int ProjectDefaults::CompilerDiffers(const XmlNode* section, const CompilerSetti
     char record_goal = record.opt.empty() ? '\0' : record.opt[0];
     if (goal != record_goal) return 1;
   }
-  const std::pair<const char*, const std::string*> keys[] = {
-      {"CStd", &record.c_standard}, {"Def", &record.def},   {"uDef", &record.undef},
-      {"Inc", &record.inc},         {"Misc", &record.misc}, {"Language", &record.language},
-  };
-  for (const auto& [key, value] : keys) {
-    if (ValueOf(section, key) != *value) return 1;
-  }
-  return 0;
+  if (ValueOf(section, "CStd") != record.c_standard) return 1;
+  return SharedKeysDiffer(section, record);
 }
 
 int ProjectDefaults::AssemblerDiffers(const XmlNode* section, const AssemblerSettings& record) {
   if (section == nullptr) return 0;
-  const std::pair<const char*, const std::string*> keys[] = {
-      {"Def", &record.def},   {"uDef", &record.undef},          {"Inc", &record.inc},
-      {"Misc", &record.misc}, {"Language", &record.language},
-  };
-  for (const auto& [key, value] : keys) {
-    if (ValueOf(section, key) != *value) return 1;
-  }
-  return 0;
+  return SharedKeysDiffer(section, record);
 }
 
 void ProjectDefaults::UpdateLocalConfigure(XmlNode* element, bool full_opt) const {
