@@ -1,4 +1,6 @@
 // What a newly added Configuration or File receives.
+#include <string>
+
 #include "plugin/build_engine.h"
 #include "plugin/file_kind.h"
 #include "project/project_layout.h"
@@ -19,7 +21,10 @@ void BuildEngine::InitializeNode(XmlNode* node) {
   FileType type = ClassifyPath(relative_path);
   copy->SetAttributeInt("FileType", type);
   if (HasObjectFile(type)) {
-    copy->SetAttribute("Output", UniqueObjectName(ResolveProjectPath(relative_path)).c_str());
+    // Without a project path nothing resolves; the object is named after the file all the same.
+    std::string source = ResolveProjectPath(relative_path);
+    if (source.empty()) source = relative_path;
+    copy->SetAttribute("Output", UniqueObjectName(source).c_str());
   }
   ReplaceNode(node, copy);
   delete copy;

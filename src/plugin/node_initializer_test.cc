@@ -69,6 +69,14 @@ TEST(NodeAdded, ObjectNamesAreUniqueInTheProject) {
   EXPECT_EQ(names, (std::vector<std::string>{"x.rel", "x@0.rel", "x@1.rel", "X@2.rel", "y.rel"}));
 }
 
+TEST(NodeAdded, ObjectIsNamedAfterTheFileBeforeTheProjectHasAPath) {
+  TestEngine t;
+  t.Initialize(nullptr);
+  XmlNode* file = AddChild(t.files, "File", {{"RelativePath", "src\\main.c"}});
+  t.engine.NodeAdded(file);
+  EXPECT_STREQ(file->GetAttribute("Output"), "main.rel");
+}
+
 TEST(NodeAdded, ObjectNamesOfFilesLeftOutOfTheBuildAreTaken) {
   TestEngine t;
   t.Initialize();
