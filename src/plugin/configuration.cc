@@ -58,6 +58,9 @@ void BuildEngine::ReloadOutputSettings() {
     return;
   }
   output_folder = intermediate_folder = ResolveProjectPath(".\\" + Attribute(configuration, "Name"));
+  // Without SDCC_Output there is no OutType, which reads as 0; a library setting of the
+  // previously selected configuration must not carry over.
+  output_type = 0;
   size_t slash = project_path.rfind('\\');
   size_t dot = project_path.rfind('.');
   if (slash != std::string::npos && dot != std::string::npos && dot > slash) {

@@ -91,7 +91,13 @@ TEST(OutputSettings, LibraryAndHexNames) {
 
 TEST(OutputSettings, OldConfigurationUsesItsNameAndTheProjectName) {
   ConfiguredProject p;
+  XmlNode* library = AddChild(p.configurations, "Configuration", {{"Name", "Lib"}});
+  AddChild(library, "SDCC_Output", {{"OutName", "0,.\\Lib\\demo"}, {"OutType", "1"}});
+  AddChild(library, "SDCC_List", {{"Path", ".\\Lib"}});
+  p.engine.SelectConfiguration(p.root.get(), "Lib");
+  ASSERT_EQ(p.engine.output_type, 1);
   p.Select();
+  EXPECT_EQ(p.engine.output_type, 0);
   EXPECT_EQ(p.engine.output_folder, "Z:\\w\\Debug");
   EXPECT_EQ(p.engine.intermediate_folder, "Z:\\w\\Debug");
   EXPECT_EQ(p.engine.output_file_name, "demo.hex");
