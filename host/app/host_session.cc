@@ -128,7 +128,7 @@ std::vector<std::string> HostSession::Dependencies(const std::string& source) {
   std::vector<std::string> headers;
   auto lookup = Slot<LookupFileFn>(table_, kSlotLookupFile);
   if (lookup == nullptr) return headers;
-  // The lookup copies whole texts without looking at the size; leave ample room.
+  // The lookup refuses a text that does not fit; leave ample room for long paths.
   std::vector<char> buffer(8192, '\0');
   for (int32_t first = 1;
        lookup(source.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()), first) != 0;

@@ -84,7 +84,7 @@ std::vector<std::string> Headers(const std::string& source) {
                     ? SlotAs<LookupFileFn>(State().plugin_table, kSlotLookupFile)
                     : nullptr;
   if (lookup == nullptr) return headers;
-  // The lookup copies whole texts without looking at the size, so leave ample room.
+  // The lookup refuses a text that does not fit; leave ample room for long paths.
   std::vector<char> buffer(8192);
   for (int32_t first = 1; lookup(source.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()), first);
        first = 0) {
@@ -110,7 +110,7 @@ bool ObjectOutOfDate(const std::string& object, const std::string& source) {
   return false;
 }
 
-// Passes a tool's output on in whole lines: the plug-in drops an unterminated last line.
+// Passes a tool's output on in whole lines, each call ending at a line end.
 void HandOutput(std::string output) {
   auto tool_output = SlotAs<ToolOutputFn>(State().make_table, kMakeToolOutput);
   if (output.empty() || tool_output == nullptr) return;
