@@ -145,6 +145,13 @@ TEST_F(BuildE2e, BuildsThenBuildsOnlyWhatChanged) {
   Outcome fourth = Pravex({"build", prj_});
   EXPECT_EQ(Count(fourth.out, "Compiling"), 1) << fourth.out;
   EXPECT_NE(fourth.out.find("Compiling main.c..."), std::string::npos);
+
+  // A rebuilt library of the project relinks the program and compiles nothing.
+  Touch(top_ / "mathlib/scale.c");
+  ASSERT_EQ(Pravex({"build", lib_}).exit_code, 0);
+  Outcome fifth = Pravex({"build", prj_});
+  EXPECT_EQ(Count(fifth.out, "Compiling"), 0) << fifth.out;
+  EXPECT_EQ(Count(fifth.out, "Linking"), 1) << fifth.out;
 }
 
 TEST_F(BuildE2e, ProgramRunsInTheSimulator) {
