@@ -204,6 +204,32 @@ void PrintTree(const XmlNode& node, int depth) {
   }
 }
 
+// A project loaded for a verb that runs the plug-in on one of its configurations.
+struct LoadedProject {
+  ProjectPath path;
+  std::unique_ptr<XmlNode> root;
+  std::string configuration;
+};
+
+LoadedProject LoadWithConfiguration(const ProjectOptions& options) {
+  LoadedProject loaded;
+  loaded.path = NameProject(options.project);
+  loaded.root = Load(&loaded.path);
+  loaded.configuration = ChooseConfiguration(loaded.root.get(), options.configuration);
+  return loaded;
+}
+
+// After a build or a compile: the header lists the plug-in now knows go into the project, so
+// the next run's up-to-date test sees them; then the project is saved if anything changed.
+void Finish(host::HostSession* session, const LoadedProject& loaded) {
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+  if (XmlNode* files = loaded.root->FindChild("Files")) {
+    StoreDependencies(session, loaded.path, files);
+  }
+  SaveIfChanged(loaded.path, *loaded.root);
+}
+
 }  // namespace
 
 int New(const NewOptions& options) {
@@ -294,40 +320,31 @@ int Show(const ProjectOptions& options) {
 }
 
 int Build(const ProjectOptions& options) {
-  ProjectPath project = NameProject(options.project);
-  std::unique_ptr<XmlNode> root = Load(&project);
-  std::string configuration = ChooseConfiguration(root.get(), options.configuration);
+  LoadedProject loaded = LoadWithConfiguration(options);
   host::HostSession session;
-  Open(&session, project, root.get(), configuration);
+  Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
   bool built = session.Build(options.rebuild);
-  std::fputs("\n", stdout);
-  std::fflush(stdout);
-  if (XmlNode* files = root->FindChild("Files")) StoreDependencies(&session, project, files);
   // The plug-in clears the rebuild marks whatever the outcome; keep that.
-  SaveIfChanged(project, *root);
+  Finish(&session, loaded);
   if (!built) throw CommandError("build failed");
   return 0;
 }
 
 int Clean(const ProjectOptions& options) {
-  ProjectPath project = NameProject(options.project);
-  std::unique_ptr<XmlNode> root = Load(&project);
-  std::string configuration = ChooseConfiguration(root.get(), options.configuration);
+  LoadedProject loaded = LoadWithConfiguration(options);
   host::HostSession session;
-  Open(&session, project, root.get(), configuration);
+  Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
   session.Clean();
   std::fflush(stdout);
-  SaveIfChanged(project, *root);
+  SaveIfChanged(loaded.path, *loaded.root);
   return 0;
 }
 
 int Compile(const ProjectOptions& options) {
-  ProjectPath project = NameProject(options.project);
-  std::unique_ptr<XmlNode> root = Load(&project);
-  std::string configuration = ChooseConfiguration(root.get(), options.configuration);
-  XmlNode* file = FindProjectFile(project, root.get(), options.file);
+  LoadedProject loaded = LoadWithConfiguration(options);
+  XmlNode* file = FindProjectFile(loaded.path, loaded.root.get(), options.file);
   host::HostSession session;
-  Open(&session, project, root.get(), configuration);
+  Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
   // The plug-in's result says only whether the file had a command to run; how the compile
   // went is in the count line it prints.
   std::string output;
@@ -337,30 +354,25 @@ int Compile(const ProjectOptions& options) {
   });
   bool compiled = session.CompileFile(file);
   host::SetOutputSink(nullptr);
-  std::fputs("\n", stdout);
-  std::fflush(stdout);
-  if (XmlNode* files = root->FindChild("Files")) StoreDependencies(&session, project, files);
-  SaveIfChanged(project, *root);
+  Finish(&session, loaded);
   if (!compiled || ReportedErrors(output) > 0) throw CommandError("compile failed");
   return 0;
 }
 
 int Settings(const ProjectOptions& options) {
-  ProjectPath project = NameProject(options.project);
-  std::unique_ptr<XmlNode> root = Load(&project);
-  std::string configuration = ChooseConfiguration(root.get(), options.configuration);
-  XmlNode* node = root.get();
+  LoadedProject loaded = LoadWithConfiguration(options);
+  XmlNode* node = loaded.root.get();
   if (!options.group.empty()) {
-    node = FindGroup(root->FindChild("Files"), options.group);
+    node = FindGroup(loaded.root->FindChild("Files"), options.group);
     if (node == nullptr) throw CommandError("the project has no file group " + options.group);
   } else if (!options.file.empty()) {
-    node = FindProjectFile(project, root.get(), options.file);
+    node = FindProjectFile(loaded.path, loaded.root.get(), options.file);
   }
   host::HostSession session;
-  Open(&session, project, root.get(), configuration);
+  Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
   session.ShowSettings(node);
   std::fflush(stdout);
-  SaveIfChanged(project, *root);
+  SaveIfChanged(loaded.path, *loaded.root);
   return 0;
 }
 
