@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "build/message_translator.h"
+#include "builder/message_translator.h"
 
 namespace {
 

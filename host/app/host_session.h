@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/interface.h"
+#include "abi/interface.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 
 #include "os/encoding.h"
 #include "os/process.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace host {
 namespace {

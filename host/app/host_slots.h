@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/interface.h"
+#include "abi/interface.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

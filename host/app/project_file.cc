@@ -12,7 +12,7 @@
 
 #include <pugixml.hpp>
 
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace host {
 namespace {

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "os/testing/test_support.h"
-#include "project/xml_node.h"
+#include "testing/test_support.h"
+#include "abi/xml_node.h"
 
 namespace {
 

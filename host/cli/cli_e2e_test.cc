@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "os/testing/test_support.h"
+#include "testing/test_support.h"
 
 namespace {
 

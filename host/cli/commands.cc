@@ -14,7 +14,7 @@
 #include "os/encoding.h"
 #include "os/file_system.h"
 #include "os/paths.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace cli {
 namespace {

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "host/cli/commands.h"
+#include "pravex_version.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
 
   CLI::App app{"Builds SDCC 8051 projects of the host IDE through the Pravex plug-in.", "pravex"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "pravex " PRAVEX_VERSION);
   int result = 0;
 
   cli::NewOptions new_options;

@@ -10,8 +10,8 @@
 #include "os/file_system.h"
 #include "os/paths.h"
 #include "os/process.h"
-#include "plugin/interface.h"
-#include "project/xml_node.h"
+#include "abi/interface.h"
+#include "abi/xml_node.h"
 
 #define ORM_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "os/paths.h"
-#include "os/testing/test_support.h"
-#include "plugin/interface.h"
-#include "project/xml_node.h"
+#include "testing/test_support.h"
+#include "abi/interface.h"
+#include "abi/xml_node.h"
 
 namespace {
 

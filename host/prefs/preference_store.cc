@@ -11,7 +11,7 @@
 
 #include "os/paths.h"
 #include "os/profile.h"
-#include "plugin/interface.h"
+#include "abi/interface.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/interface.h"
+#include "abi/interface.h"
 
 namespace {
 

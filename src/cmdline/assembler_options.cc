@@ -5,7 +5,7 @@
 
 #include "cmdline/compiler_options.h"
 #include "cmdline/option_text.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

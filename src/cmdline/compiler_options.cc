@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cmdline/option_text.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace cmdline {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace cmdline_test {
 

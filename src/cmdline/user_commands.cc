@@ -6,8 +6,8 @@
 
 #include "cmdline/option_text.h"
 #include "os/file_system.h"
-#include "plugin/interface.h"
-#include "project/xml_node.h"
+#include "abi/interface.h"
+#include "abi/xml_node.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "os/paths.h"
-#include "plugin/interface.h"
-#include "project/xml_node.h"
+#include "abi/interface.h"
+#include "abi/xml_node.h"
 
 namespace {
 

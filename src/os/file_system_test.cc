@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "os/paths.h"
-#include "os/testing/test_support.h"
+#include "testing/test_support.h"
 
 namespace os {
 namespace {

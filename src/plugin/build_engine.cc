@@ -9,7 +9,7 @@
 #include "plugin/preferences.h"
 #include "plugin/three_word_text.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/interface.h"
+#include "abi/interface.h"
 #include "project/project_defaults.h"
 
 class XmlNode;

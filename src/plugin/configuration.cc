@@ -5,7 +5,7 @@
 #include "os/file_system.h"
 #include "plugin/build_engine.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 #include "ui/framework/ui_services.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "plugin/build_engine.h"
 #include "plugin/entry_points.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "plugin/engine_test_support.h"
+#include "testing/engine_test_support.h"
 
 namespace {
 

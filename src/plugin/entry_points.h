@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "plugin/interface.h"
+#include "abi/interface.h"
 
 extern "C" {
 

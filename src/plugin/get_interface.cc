@@ -2,7 +2,7 @@
 
 #include "plugin/build_engine.h"
 #include "plugin/entry_points.h"
-#include "plugin/interface.h"
+#include "abi/interface.h"
 
 class XmlNode;
 

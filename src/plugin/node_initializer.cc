@@ -4,7 +4,7 @@
 #include "plugin/build_engine.h"
 #include "plugin/file_kind.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 void BuildEngine::InitializeNode(XmlNode* node) {
   last_initialized = node;

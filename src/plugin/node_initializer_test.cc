@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugin/engine_test_support.h"
+#include "testing/engine_test_support.h"
 #include "plugin/file_kind.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "plugin/preferences.h"
 
 #include "os/dynamic_library.h"
-#include "plugin/interface.h"
+#include "abi/interface.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "plugin/engine_test_support.h"
-#include "ui/framework/scripted_ui_services.h"
+#include "testing/engine_test_support.h"
+#include "testing/scripted_ui_services.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "plugin/interface.h"
+#include "abi/interface.h"
 
 // A heap copy of text; release it with FreeThreeWordText.
 ThreeWordText MakeThreeWordText(const std::string& text);

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plugin/interface.h"
+#include "abi/interface.h"
 
 class XmlNode;
 

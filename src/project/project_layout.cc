@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

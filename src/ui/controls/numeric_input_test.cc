@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/controls/folder_browser.h"
-#include "ui/framework/scripted_ui_services.h"
-#include "ui/framework/sheet_driver.h"
+#include "testing/scripted_ui_services.h"
+#include "testing/sheet_driver.h"
 
 namespace ui {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/framework/scripted_ui_services.h"
-#include "ui/framework/sheet_driver.h"
+#include "testing/scripted_ui_services.h"
+#include "testing/sheet_driver.h"
 
 namespace ui {
 namespace {

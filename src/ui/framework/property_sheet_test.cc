@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/framework/sheet_driver.h"
+#include "testing/sheet_driver.h"
 #include "ui/framework/sheet_render.h"
 
 namespace ui {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
 
 class BuildEngine;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "plugin/build_engine.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 #include "ui/controls/numeric_input.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/framework/ui_services.h"

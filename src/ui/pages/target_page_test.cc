@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "plugin/engine_test_support.h"
+#include "testing/engine_test_support.h"
 #include "ui/framework/property_sheet.h"
-#include "ui/framework/sheet_driver.h"
+#include "testing/sheet_driver.h"
 
 namespace {
 

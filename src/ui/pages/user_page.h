@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
 
 class BuildEngine;

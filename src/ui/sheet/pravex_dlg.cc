@@ -6,7 +6,7 @@
 
 #include "plugin/build_engine.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 #include "ui/framework/ui_services.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/engine_test_support.h"
-#include "ui/framework/sheet_driver.h"
+#include "testing/engine_test_support.h"
+#include "testing/sheet_driver.h"
 
 namespace {
 

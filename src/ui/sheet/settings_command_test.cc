@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "os/testing/test_support.h"
+#include "testing/test_support.h"
 
 namespace {
 

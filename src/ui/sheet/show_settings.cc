@@ -1,7 +1,7 @@
 // The settings entry of the plug-in table.
 #include "plugin/build_engine.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 #include "ui/sheet/pravex_dlg.h"
 
 int32_t BuildEngine::ShowSettings(XmlNode* node) {

@@ -9,7 +9,7 @@
 #include "os/paths.h"
 #include "plugin/build_engine.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

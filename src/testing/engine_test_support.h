@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "os/memory_file_system.h"
+#include "testing/memory_file_system.h"
 #include "plugin/build_engine.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 using Attributes = std::initializer_list<std::pair<const char*, const char*>>;
 

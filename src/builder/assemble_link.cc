@@ -10,7 +10,7 @@
 #include "os/file_system.h"
 #include "plugin/build_engine.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "plugin/build_engine.h"
 #include "plugin/file_kind.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 void BuildEngine::CollectObjects(XmlNode* element) {
   if (element == nullptr) return;

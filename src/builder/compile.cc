@@ -3,14 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "build/engine_steps.h"
+#include "builder/engine_steps.h"
 #include "cmdline/compiler_options.h"
 #include "cmdline/user_commands.h"
 #include "os/file_system.h"
 #include "plugin/build_engine.h"
 #include "plugin/file_kind.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

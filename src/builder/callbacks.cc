@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "build/engine_steps.h"
-#include "build/message_translator.h"
+#include "builder/engine_steps.h"
+#include "builder/message_translator.h"
 #include "cmdline/user_commands.h"
 #include "plugin/build_engine.h"
 #include "plugin/three_word_text.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

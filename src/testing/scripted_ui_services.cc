@@ -1,4 +1,4 @@
-#include "ui/framework/scripted_ui_services.h"
+#include "testing/scripted_ui_services.h"
 
 #include "ui/framework/dialog.h"
 #include "ui/framework/property_sheet.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "plugin/build_engine.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "build/message_translator.h"
+#include "builder/message_translator.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 #include <string>
 #include <vector>

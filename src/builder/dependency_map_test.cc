@@ -1,11 +1,11 @@
-#include "build/dependency_map.h"
+#include "builder/dependency_map.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "build/build_test_support.h"
-#include "project/xml_node.h"
+#include "testing/build_test_support.h"
+#include "abi/xml_node.h"
 
 namespace {
 

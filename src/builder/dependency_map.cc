@@ -1,6 +1,6 @@
 // The headers each source includes: filled from the project tree, refreshed by running the
 // compiler in dependency mode, and asked for by the up-to-date tests.
-#include "build/dependency_map.h"
+#include "builder/dependency_map.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@
 #include "plugin/build_engine.h"
 #include "plugin/file_kind.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 
 namespace build {
 namespace {

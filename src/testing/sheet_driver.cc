@@ -1,4 +1,4 @@
-#include "ui/framework/sheet_driver.h"
+#include "testing/sheet_driver.h"
 
 namespace ui {
 

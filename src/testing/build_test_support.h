@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/engine_test_support.h"
+#include "testing/engine_test_support.h"
 
 struct BuildProject {
   BuildProject();

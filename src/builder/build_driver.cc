@@ -2,12 +2,12 @@
 #include <optional>
 #include <string>
 
-#include "build/engine_steps.h"
+#include "builder/engine_steps.h"
 #include "cmdline/user_commands.h"
 #include "os/file_system.h"
 #include "plugin/build_engine.h"
 #include "project/project_layout.h"
-#include "project/xml_node.h"
+#include "abi/xml_node.h"
 #include "ui/framework/ui_services.h"
 
 namespace build {

@@ -12,7 +12,7 @@
 
 #include "ui/framework/dialog.h"
 #include "ui/framework/property_sheet.h"
-#include "ui/framework/scripted_ui_services.h"
+#include "testing/scripted_ui_services.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "build/build_test_support.h"
+#include "testing/build_test_support.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "build/build_test_support.h"
-#include "project/xml_node.h"
-#include "ui/framework/scripted_ui_services.h"
+#include "testing/build_test_support.h"
+#include "abi/xml_node.h"
+#include "testing/scripted_ui_services.h"
 
 namespace {
 

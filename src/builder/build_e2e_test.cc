@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "os/testing/test_support.h"
+#include "testing/test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "os/testing/test_support.h"
+#include "testing/test_support.h"
 
 #include <fcntl.h>
 #include <spawn.h>

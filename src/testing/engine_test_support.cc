@@ -1,4 +1,4 @@
-#include "plugin/engine_test_support.h"
+#include "testing/engine_test_support.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "build/build_test_support.h"
-#include "project/xml_node.h"
+#include "testing/build_test_support.h"
+#include "abi/xml_node.h"
 
 namespace {
 
