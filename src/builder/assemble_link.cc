@@ -8,7 +8,7 @@
 #include "cmdline/linker_options.h"
 #include "cmdline/user_commands.h"
 #include "os/file_system.h"
-#include "plugin/build_engine.h"
+#include "builder/builder.h"
 #include "project/project_layout.h"
 #include "abi/xml_node.h"
 
@@ -31,7 +31,7 @@ std::string StemWithDot(const std::string& path) {
 
 }  // namespace
 
-std::string BuildEngine::AssembleFile(XmlNode* file) {
+std::string Builder::AssembleFile(XmlNode* file) {
   if (fs->CreateFolder(ObjectFolder()) == os::CreateFolderResult::kFailed) {
     Print("\r\n创建目标文件夹失败!\r\n");
     return std::string();
@@ -75,7 +75,7 @@ std::string BuildEngine::AssembleFile(XmlNode* file) {
   return std::string(buffer.data(), static_cast<size_t>(length));
 }
 
-int32_t BuildEngine::AssembleCommand(XmlNode* file, XmlNode* configuration) {
+int32_t Builder::AssembleCommand(XmlNode* file, XmlNode* configuration) {
   RunBeforeCompileCommands(defaults, configuration->FindChild("SDCC_User"));
   std::string messages = AssembleFile(file);
   WriteOutput(Translate(messages.data(), static_cast<int32_t>(messages.size())).c_str());
@@ -84,7 +84,7 @@ int32_t BuildEngine::AssembleCommand(XmlNode* file, XmlNode* configuration) {
   return 0;
 }
 
-int32_t BuildEngine::LinkCommand(XmlNode* root, XmlNode* configuration) {
+int32_t Builder::LinkCommand(XmlNode* root, XmlNode* configuration) {
   if (error_count != 0) {
     Print("Target not created\r\n");
     return 0;
@@ -160,7 +160,7 @@ int32_t BuildEngine::LinkCommand(XmlNode* root, XmlNode* configuration) {
   return 1;
 }
 
-void BuildEngine::PlaceOutputFiles() {
+void Builder::PlaceOutputFiles() {
   fs->SetCurrentFolder(output_folder);
   const std::string hex = output_folder + "\\" + output_file_name;
   const std::string debug = output_folder + "\\" + debug_file_name;

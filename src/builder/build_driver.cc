@@ -5,21 +5,20 @@
 #include "builder/engine_steps.h"
 #include "cmdline/user_commands.h"
 #include "os/file_system.h"
-#include "plugin/build_engine.h"
+#include "builder/builder.h"
 #include "project/project_layout.h"
 #include "abi/xml_node.h"
-#include "ui/framework/ui_services.h"
 
 namespace build {
 
-bool ToolChainReady(const BuildEngine& engine) {
+bool ToolChainReady(const Builder& engine) {
   if (engine.tools_found != 0) return true;
-  ui::CurrentUiServices().MessageBox("没有找到编译连接工具，无法进行操作，请配置好后再进行!", "提示",
-                                     ui::MessageButtons::kOk, ui::MessageIcon::kNone);
+  engine.host().MessageBox("没有找到编译连接工具，无法进行操作，请配置好后再进行!", "提示",
+                           HostButtons::kOk, HostIcon::kNone);
   return false;
 }
 
-void ClearRebuildMark(const BuildEngine& engine, XmlNode* node) {
+void ClearRebuildMark(const Builder& engine, XmlNode* node) {
   if (XmlNode* copy = node->Clone()) {
     copy->SetAttributeInt("Rebuild", 0);
     engine.ReplaceNode(node, copy);
@@ -29,14 +28,14 @@ void ClearRebuildMark(const BuildEngine& engine, XmlNode* node) {
 
 }  // namespace build
 
-void BuildEngine::ClearFilterMarks(XmlNode* first) {
+void Builder::ClearFilterMarks(XmlNode* first) {
   for (XmlNode* node = first; node != nullptr; node = node->next_sibling()) {
     if (node->NameIs(kFilterElement)) build::ClearRebuildMark(*this, node);
     ClearFilterMarks(node->first_child());
   }
 }
 
-int32_t BuildEngine::Build(int32_t rebuild) {
+int32_t Builder::Build(int32_t rebuild) {
   if (rebuild != 0) Clean();
   full_rebuild = 0;
   fs->SetCurrentFolder(ProjectFolderWithSeparator());

@@ -8,8 +8,8 @@
 #include "builder/engine_steps.h"
 #include "builder/message_translator.h"
 #include "cmdline/user_commands.h"
-#include "plugin/build_engine.h"
-#include "plugin/three_word_text.h"
+#include "builder/builder.h"
+#include "project/three_word_text.h"
 #include "project/project_layout.h"
 #include "abi/xml_node.h"
 
@@ -34,7 +34,7 @@ int32_t FindRebuildMark(const XmlNode* element) {
 
 }  // namespace
 
-ThreeWordText* BuildEngine::FileCommand(XmlNode* element, int32_t out_of_date) {
+ThreeWordText* Builder::FileCommand(XmlNode* element, int32_t out_of_date) {
   int32_t mark = element != nullptr ? FindRebuildMark(element) : 0;
   FreeThreeWordText(&command_result);
   if (mark == 0 && out_of_date == 0) {
@@ -49,7 +49,7 @@ ThreeWordText* BuildEngine::FileCommand(XmlNode* element, int32_t out_of_date) {
   return &command_result;
 }
 
-void BuildEngine::ToolOutput(const char* text, int32_t length) {
+void Builder::ToolOutput(const char* text, int32_t length) {
   std::string translated = Translate(text, length);
   if (raw_output != 0) {
     std::string raw = text != nullptr && length > 0 ? std::string(text, length) : std::string();
@@ -59,7 +59,7 @@ void BuildEngine::ToolOutput(const char* text, int32_t length) {
   }
 }
 
-void BuildEngine::Print(const char* format, ...) {
+void Builder::Print(const char* format, ...) {
   // Grows past the customary 1024 bytes: a memory summary is often longer, and a cut line
   // would lose its end.
   std::vector<char> buffer(1024);
@@ -75,7 +75,7 @@ void BuildEngine::Print(const char* format, ...) {
   WriteOutput(buffer.data());
 }
 
-std::string BuildEngine::Translate(const char* text, int32_t length) {
+std::string Builder::Translate(const char* text, int32_t length) {
   if (length <= 0 || project_path.find('\\') == std::string::npos) return std::string();
   pravex::ToolMessages messages = pravex::TranslateToolOutput(text, length, project_folder);
   error_count += messages.errors;
@@ -83,6 +83,6 @@ std::string BuildEngine::Translate(const char* text, int32_t length) {
   return messages.text;
 }
 
-void BuildEngine::RunUserCommands(XmlNode* user_section, const char* key) {
+void Builder::RunUserCommands(XmlNode* user_section, const char* key) {
   ::RunUserCommands(defaults, user_section, key);
 }

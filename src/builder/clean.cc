@@ -7,7 +7,7 @@
 
 #include "os/file_system.h"
 #include "os/paths.h"
-#include "plugin/build_engine.h"
+#include "builder/builder.h"
 #include "project/project_layout.h"
 #include "abi/xml_node.h"
 
@@ -30,7 +30,7 @@ struct Caseless {
 
 }  // namespace
 
-void BuildEngine::Clean() {
+void Builder::Clean() {
   objects.clear();
   XmlNode* files = FindFilesElement(project_root);
   CollectObjects(files);
@@ -74,7 +74,7 @@ void BuildEngine::Clean() {
 // What the names above miss: sdcc writes each source's ".adb" into the folder it runs in (the
 // project folder), and a linker told where to put its output names its map, memory, link
 // script and debug files after that output, not after the first object.
-void BuildEngine::RemoveLinkerCompanions(
+void Builder::RemoveLinkerCompanions(
     const std::function<void(const std::string&)>& remove,
     const std::function<std::string(const std::string&)>& in_intermediate) {
   for (const auto& [source, object] : objects) {

@@ -7,8 +7,8 @@
 #include "cmdline/compiler_options.h"
 #include "cmdline/user_commands.h"
 #include "os/file_system.h"
-#include "plugin/build_engine.h"
-#include "plugin/file_kind.h"
+#include "builder/builder.h"
+#include "project/file_kind.h"
 #include "project/project_layout.h"
 #include "abi/xml_node.h"
 
@@ -26,9 +26,9 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
-std::string BuildEngine::ObjectFolder() const { return intermediate_folder; }
+std::string Builder::ObjectFolder() const { return intermediate_folder; }
 
-int32_t BuildEngine::CommandForElement(XmlNode* element) {
+int32_t Builder::CommandForElement(XmlNode* element) {
   XmlNode* configuration = cached_configuration;
   if (element == nullptr || project_path.empty() || configuration == nullptr) return 0;
   if (!IsIncludedInBuild(element)) return 0;
@@ -48,7 +48,7 @@ int32_t BuildEngine::CommandForElement(XmlNode* element) {
   return CompileCommand(element, configuration);
 }
 
-int32_t BuildEngine::CompileCommand(XmlNode* file, XmlNode* configuration) {
+int32_t Builder::CompileCommand(XmlNode* file, XmlNode* configuration) {
   RunBeforeCompileCommands(defaults, configuration->FindChild("SDCC_User"));
   std::optional<std::string> relative_path = AttributeCopy(file, "RelativePath");
   if (!relative_path) return 0;
@@ -72,7 +72,7 @@ int32_t BuildEngine::CompileCommand(XmlNode* file, XmlNode* configuration) {
   return 1;
 }
 
-int32_t BuildEngine::NeedsCompile(XmlNode* file) {
+int32_t Builder::NeedsCompile(XmlNode* file) {
   if (file == nullptr) return 0;
   fs->SetCurrentFolder(ProjectFolderWithSeparator());
   const char* relative_path = file->GetAttribute("RelativePath");
@@ -87,7 +87,7 @@ int32_t BuildEngine::NeedsCompile(XmlNode* file) {
   return HeadersNewerThan(source, object_time);
 }
 
-int32_t BuildEngine::CompileFile(XmlNode* file) {
+int32_t Builder::CompileFile(XmlNode* file) {
   if (CheckConfiguration() == 0 || file == nullptr) return 0;
   if (!build::ToolChainReady(*this)) return 0;
   XmlNode* configuration = ActiveConfiguration();

@@ -8,8 +8,8 @@
 #include "cmdline/compiler_options.h"
 #include "os/file_system.h"
 #include "os/paths.h"
-#include "plugin/build_engine.h"
-#include "plugin/file_kind.h"
+#include "builder/builder.h"
+#include "project/file_kind.h"
 #include "project/project_layout.h"
 #include "abi/xml_node.h"
 
@@ -98,7 +98,7 @@ XmlNode* FindFileByPath(XmlNode* root, const std::string& relative_path) {
 
 }  // namespace
 
-void BuildEngine::FillDependencies() {
+void Builder::FillDependencies() {
   if (project_root == nullptr || suppress_file_walk != 0) return;
   WalkFiles(FindFilesElement(project_root), [&](XmlNode* file) {
     int32_t type = 0;
@@ -114,7 +114,7 @@ void BuildEngine::FillDependencies() {
   });
 }
 
-int32_t BuildEngine::ScanFile(const std::string& relative_path) {
+int32_t Builder::ScanFile(const std::string& relative_path) {
   XmlNode* configuration = ActiveConfiguration();
   XmlNode* cparam = configuration ? configuration->FindChild("SDCC_CParam") : nullptr;
   if (cparam == nullptr) return 0;
@@ -156,7 +156,7 @@ int32_t BuildEngine::ScanFile(const std::string& relative_path) {
   return 1;
 }
 
-int32_t BuildEngine::HeadersNewerThan(const std::string& source, int64_t object_time) {
+int32_t Builder::HeadersNewerThan(const std::string& source, int64_t object_time) {
   auto entry = dependencies.find(source);
   if (entry == dependencies.end()) return 0;
   for (const std::string& header : entry->second) {

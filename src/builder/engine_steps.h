@@ -1,16 +1,16 @@
 // Steps the build driver, the single-file compile and the make library's callbacks share.
 #pragma once
 
-class BuildEngine;
+class Builder;
 class XmlNode;
 
 namespace build {
 
 // True when a tool chain was found; otherwise tells the user so and gives false.
-bool ToolChainReady(const BuildEngine& engine);
+bool ToolChainReady(const Builder& engine);
 
 // Clears the element's Rebuild mark the way every change reaches the host: on a copy
 // handed to ReplaceNode.
-void ClearRebuildMark(const BuildEngine& engine, XmlNode* node);
+void ClearRebuildMark(const Builder& engine, XmlNode* node);
 
 }  // namespace build

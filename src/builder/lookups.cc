@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/build_engine.h"
+#include "builder/builder.h"
 #include "abi/xml_node.h"
 
 namespace {
@@ -44,7 +44,7 @@ int32_t NextEntry(const std::vector<std::string>& list, size_t* cursor, char* bu
 
 }  // namespace
 
-int32_t BuildEngine::LookupFile(const char* path, char* buffer, int32_t size, int32_t first) {
+int32_t Builder::LookupFile(const char* path, char* buffer, int32_t size, int32_t first) {
   if (path == nullptr) return 0;
   auto entry = dependencies.find(path);
   if (entry == dependencies.end()) return 0;
@@ -62,7 +62,7 @@ int32_t BuildEngine::LookupFile(const char* path, char* buffer, int32_t size, in
   return CopyWhole(*member, buffer, size);
 }
 
-int32_t BuildEngine::LookupInclude(char* buffer, int32_t size, int32_t first) {
+int32_t Builder::LookupInclude(char* buffer, int32_t size, int32_t first) {
   if (first != 0) {
     ReadSearchPaths();
     include_list.clear();
@@ -84,7 +84,7 @@ int32_t BuildEngine::LookupInclude(char* buffer, int32_t size, int32_t first) {
   return NextEntry(include_list, &include_cursor, buffer, size);
 }
 
-int32_t BuildEngine::LookupSource(char* buffer, int32_t size, int32_t first) {
+int32_t Builder::LookupSource(char* buffer, int32_t size, int32_t first) {
   if (first != 0) {
     source_list.clear();
     source_cursor = 0;

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "os/file_system.h"
-#include "plugin/build_engine.h"
+#include "builder/builder.h"
 
-int32_t BuildEngine::ShowMemorySummary(const std::string& path) {
+int32_t Builder::ShowMemorySummary(const std::string& path) {
   std::string contents;
   if (!fs->ReadFile(path, &contents)) return 0;
   // Read as text: every line ends in "\r\n" in the output, whatever the file used.

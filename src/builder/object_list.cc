@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "plugin/build_engine.h"
-#include "plugin/file_kind.h"
+#include "builder/builder.h"
+#include "project/file_kind.h"
 #include "project/project_layout.h"
 #include "abi/xml_node.h"
 
-void BuildEngine::CollectObjects(XmlNode* element) {
+void Builder::CollectObjects(XmlNode* element) {
   if (element == nullptr) return;
   for (XmlNode* child = element->first_child(); child != nullptr; child = child->next_sibling()) {
     if (!child->NameIs(kFileElement)) {
@@ -30,7 +30,7 @@ void BuildEngine::CollectObjects(XmlNode* element) {
   }
 }
 
-std::string BuildEngine::UniqueObjectName(const std::string& source_path) {
+std::string Builder::UniqueObjectName(const std::string& source_path) {
   // Every object name the project holds counts, also those of files left out of the build
   // now: including such a file again must not make two sources write one object.
   std::vector<std::string> taken_names;

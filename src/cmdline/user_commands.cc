@@ -14,26 +14,24 @@ namespace {
 constexpr size_t kCommandBufferSize = 2048;
 constexpr int32_t kOutputBufferSize = 8000;
 
-void WriteLine(void** table, const std::string& text) {
-  if (table == nullptr) return;
-  if (auto write = SlotAs<WriteOutputFn>(table, kSlotWriteOutput)) write(text.c_str(), 0);
-}
+void WriteLine(Host* host, const std::string& text) { host->WriteOutput(text.c_str()); }
 
-void RunOne(void** table, int number, std::string command) {
+void RunOne(Host* host, int number, std::string command) {
   // The command is kept in a buffer of fixed size; longer texts are cut.
   if (command.size() > kCommandBufferSize - 1) command.resize(kCommandBufferSize - 1);
-  WriteLine(table, cmdline::Format("User Command #%d:%s\r\n", number, command.c_str()));
+  WriteLine(host, cmdline::Format("User Command #%d:%s\r\n", number, command.c_str()));
 
   std::string command_line = cmdline::UserCommandLine(command);
   std::vector<char> output(kOutputBufferSize, '\0');
   int32_t result = 0;
-  auto run = table != nullptr ? SlotAs<RunProcessFn>(table, kSlotRunProcess) : nullptr;
-  if (run == nullptr) return;
-  if (run(command_line.c_str(), nullptr, output.data(), kOutputBufferSize, &result) != 0) {
+  int32_t status = host->RunProcess(command_line.c_str(), nullptr, output.data(),
+                                    kOutputBufferSize, &result);
+  if (status < 0) return;
+  if (status != 0) {
     output.back() = '\0';
-    WriteLine(table, output.data());
+    WriteLine(host, output.data());
   } else {
-    WriteLine(table,
+    WriteLine(host,
               cmdline::Format("--- Error: User command terminated,Exit code = %d\n", result));
   }
 }
@@ -77,9 +75,10 @@ void RunUserCommands(const ProjectDefaults& defaults, const XmlNode* user_sectio
                   second.data()) != 4) {
     return;
   }
-  void** table = defaults.plugin_table;
-  if (first_flag == 1) RunOne(table, 1, CommandText(first.data()));
-  if (second_flag == 1) RunOne(table, 2, CommandText(second.data()));
+  Host* host = defaults.host;
+  if (host == nullptr) return;
+  if (first_flag == 1) RunOne(host, 1, CommandText(first.data()));
+  if (second_flag == 1) RunOne(host, 2, CommandText(second.data()));
 }
 
 void RunBeforeCompileCommands(const ProjectDefaults& d, const XmlNode* user_section) {

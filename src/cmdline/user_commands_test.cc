@@ -12,6 +12,7 @@
 #include "os/paths.h"
 #include "abi/interface.h"
 #include "abi/xml_node.h"
+#include "plugin/slot_table_host.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class UserCommandsTest : public ::testing::Test {
     host = &fake_;
     table_[kSlotWriteOutput] = reinterpret_cast<void*>(&FakeWriteOutput);
     table_[kSlotRunProcess] = reinterpret_cast<void*>(&FakeRunProcess);
-    defaults_.plugin_table = table_;
+    defaults_.host = &host_;
   }
   void TearDown() override { host = nullptr; }
 
@@ -61,6 +62,7 @@ class UserCommandsTest : public ::testing::Test {
 
   FakeHost fake_;
   void* table_[kPluginTableSize] = {};
+  SlotTableHost host_{table_};
   ProjectDefaults defaults_;
   XmlNode section_{"SDCC_User"};
 };
@@ -161,7 +163,7 @@ TEST_F(UserCommandsTest, EmptyHostSlotsAreNotCalled) {
   Run("1,<a.exe>#0,<>");
   EXPECT_EQ(1u, fake_.run.size());
   EXPECT_TRUE(fake_.written.empty());
-  defaults_.plugin_table = nullptr;
+  defaults_.host = nullptr;
   Run("1,<a.exe>#0,<>");
   EXPECT_EQ(1u, fake_.run.size());
 }

@@ -7,7 +7,7 @@
 #include "os/dynamic_library.h"
 #include "os/file_system.h"
 #include "plugin/preferences.h"
-#include "plugin/three_word_text.h"
+#include "project/three_word_text.h"
 #include "project/project_layout.h"
 #include "abi/xml_node.h"
 
@@ -17,8 +17,7 @@ constexpr const char kToolChainName[] = "SDCC";
 
 }  // namespace
 
-BuildEngine::BuildEngine(MakeLibrary make) : fs(&os::RealFileSystem()) {
-  defaults.plugin_table = plugin_table;
+BuildEngine::BuildEngine(MakeLibrary make) : Builder(&slot_host_, &os::RealFileSystem()) {
   read_preference = [this](const std::string& item) {
     return ReadToolChainPreference(host_folder, item);
   };
@@ -28,7 +27,6 @@ BuildEngine::BuildEngine(MakeLibrary make) : fs(&os::RealFileSystem()) {
 BuildEngine::~BuildEngine() {
   if (make_library_ != nullptr) os::FreeDynamicLibrary(make_library_);
   delete[] make_name_text_;
-  FreeThreeWordText(&command_result);
 }
 
 void BuildEngine::LoadMakeLibrary() {
@@ -80,45 +78,6 @@ void BuildEngine::RegisterName(const char* key, const char* value) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   names[lower] = value ? value : "";
-}
-
-XmlNode* BuildEngine::ActiveConfiguration() const {
-  return FindConfiguration(project_root, active_configuration_name.c_str());
-}
-
-std::string BuildEngine::ProjectFolderWithSeparator() const {
-  size_t slash = project_path.rfind('\\');
-  return slash == std::string::npos ? std::string() : project_path.substr(0, slash + 1);
-}
-
-void BuildEngine::NoteChangeLevel(int32_t level) {
-  if (change_level == 0 || (change_level >= 1 && change_level <= 3 && change_level > level)) {
-    change_level = level;
-  }
-}
-
-void BuildEngine::ReplaceNode(XmlNode* live, XmlNode* copy) const {
-  if (auto fn = SlotAs<ReplaceNodeFn>(plugin_table, kSlotReplaceNode)) fn(live, copy);
-}
-
-XmlNode* BuildEngine::GetOrCreateChild(XmlNode* parent, const char* name) const {
-  auto fn = SlotAs<GetOrCreateChildFn>(plugin_table, kSlotGetOrCreateChild);
-  return fn ? fn(parent, name, 0) : nullptr;
-}
-
-void BuildEngine::WriteOutput(const char* text) const {
-  if (auto fn = SlotAs<WriteOutputFn>(plugin_table, kSlotWriteOutput)) fn(text, 0);
-}
-
-int32_t BuildEngine::RunProcess(const std::string& command, const std::string& folder,
-                                char* buffer, int32_t size, int32_t* length) const {
-  auto fn = SlotAs<RunProcessFn>(plugin_table, kSlotRunProcess);
-  if (fn == nullptr) {
-    if (length != nullptr) *length = 0;
-    if (buffer != nullptr && size > 0) buffer[0] = '\0';
-    return 0;
-  }
-  return fn(command.c_str(), folder.c_str(), buffer, size, length);
 }
 
 void BuildEngine::OpenProjectInMake() {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "plugin/build_engine.h"
-#include "plugin/file_kind.h"
+#include "project/file_kind.h"
 #include "project/project_layout.h"
 #include "abi/xml_node.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/engine_test_support.h"
-#include "plugin/file_kind.h"
+#include "project/file_kind.h"
 
 namespace {
 

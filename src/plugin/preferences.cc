@@ -54,12 +54,3 @@ std::vector<std::string> ToolFolderCandidates(const std::string& record_list) {
   }
   return {};
 }
-
-std::string PreferencePathList(const std::string& value) {
-  std::string list = value;
-  for (char& c : list) {
-    if (c == '?') c = ';';
-  }
-  if (!list.empty() && list.back() == ';') list.pop_back();
-  return list;
-}

@@ -15,6 +15,3 @@ std::optional<std::string> ReadToolChainPreference(const std::string& host_folde
 // separated by "*" with fields separated by "|" (name in field 1, "?"-separated folders in
 // field 5). Empty when there is no such record.
 std::vector<std::string> ToolFolderCandidates(const std::string& record_list);
-
-// "a?b?" -> "a;b": the store separates folders by "?", the tools expect ";".
-std::string PreferencePathList(const std::string& value);

@@ -104,17 +104,3 @@ void BuildEngine::SetUpToolChain(const std::string& record_list) {
     tools_found = 0;
   }
 }
-
-void BuildEngine::ReadSearchPaths() {
-  if (std::optional<std::string> include = read_preference("SDCCInclude")) {
-    defaults.include_paths = PreferencePathList(*include);
-  }
-  if (std::optional<std::string> library = read_preference("SDCCLibrary")) {
-    defaults.library_paths = PreferencePathList(*library);
-  }
-}
-
-std::string BuildEngine::ReadSourcePaths() {
-  std::optional<std::string> source = read_preference("SDCCSource");
-  return source ? PreferencePathList(*source) : std::string();
-}

@@ -40,14 +40,12 @@ std::string ProjectBaseName(const std::string& path) {
 
 // Edit by copy: the host owns the live node and takes the values over from the copy.
 template <typename Fill>
-void EditByCopy(void** table, XmlNode* live, Fill fill) {
-  if (table == nullptr || live == nullptr) return;
-  auto replace = SlotAs<ReplaceNodeFn>(table, kSlotReplaceNode);
-  if (replace == nullptr) return;
+void EditByCopy(Host* host, XmlNode* live, Fill fill) {
+  if (host == nullptr || live == nullptr) return;
   XmlNode* copy = live->Clone();
   if (copy == nullptr) return;
   fill(copy);
-  replace(live, copy);
+  host->ReplaceNode(live, copy);
   delete copy;
 }
 
@@ -115,7 +113,7 @@ int ProjectDefaults::DeviceFamily() const {
   return 0;
 }
 
-void ProjectDefaults::WriteTarget(void** table, XmlNode* configuration,
+void ProjectDefaults::WriteTarget(Host* host, XmlNode* configuration,
                                   const TargetSettings* record) const {
   const TargetSettings& r = record != nullptr ? *record : target;
   // The DS80C390 family only runs the flat 24-bit model.
@@ -124,7 +122,7 @@ void ProjectDefaults::WriteTarget(void** table, XmlNode* configuration,
   double clock = host_info.clock != nullptr ? *host_info.clock : r.clock;
   char clock_text[352];
   std::snprintf(clock_text, sizeof clock_text, "%lf", clock);
-  EditByCopy(table, configuration, [&](XmlNode* copy) {
+  EditByCopy(host, configuration, [&](XmlNode* copy) {
     copy->SetAttributeInt("DSTType", dst_type);
     copy->SetAttribute("CodeSTR", r.code_str.c_str());
     copy->SetAttribute("DataSTR", r.data_str.c_str());
@@ -132,13 +130,13 @@ void ProjectDefaults::WriteTarget(void** table, XmlNode* configuration,
   });
 }
 
-void ProjectDefaults::WriteOutput(void** table, XmlNode* section,
+void ProjectDefaults::WriteOutput(Host* host, XmlNode* section,
                                   const OutputSettings* record) const {
   if (section == nullptr || section->parent() == nullptr) return;
   const OutputSettings& r = record != nullptr ? *record : output;
   std::string out_name =
       "0,.\\" + NameOfParent(section) + "\\" + ProjectBaseName(project_path);
-  EditByCopy(table, section, [&](XmlNode* copy) {
+  EditByCopy(host, section, [&](XmlNode* copy) {
     copy->SetAttribute("OutName", out_name.c_str());
     copy->SetAttributeInt("OutType", r.out_type);
     copy->SetAttributeInt("DBGInfo", r.dbg_info);
@@ -146,11 +144,11 @@ void ProjectDefaults::WriteOutput(void** table, XmlNode* section,
   });
 }
 
-void ProjectDefaults::WriteList(void** table, XmlNode* section, const ListSettings* record) const {
+void ProjectDefaults::WriteList(Host* host, XmlNode* section, const ListSettings* record) const {
   if (section == nullptr || section->parent() == nullptr) return;
   const ListSettings& r = record != nullptr ? *record : list;
   std::string path = ".\\" + NameOfParent(section);
-  EditByCopy(table, section, [&](XmlNode* copy) {
+  EditByCopy(host, section, [&](XmlNode* copy) {
     copy->SetAttribute("Path", path.c_str());
     copy->SetAttribute("Asm", r.asm_listing.c_str());
     copy->SetAttribute("CLan", r.c_listing.c_str());
@@ -158,9 +156,9 @@ void ProjectDefaults::WriteList(void** table, XmlNode* section, const ListSettin
   });
 }
 
-void ProjectDefaults::WriteUser(void** table, XmlNode* section, const UserSettings* record) const {
+void ProjectDefaults::WriteUser(Host* host, XmlNode* section, const UserSettings* record) const {
   const UserSettings& r = record != nullptr ? *record : user;
-  EditByCopy(table, section, [&](XmlNode* copy) {
+  EditByCopy(host, section, [&](XmlNode* copy) {
     copy->SetAttribute("BfC", r.before_compile.c_str());
     copy->SetAttribute("BfB", r.before_build.c_str());
     copy->SetAttribute("AfB", r.after_build.c_str());
@@ -169,10 +167,10 @@ void ProjectDefaults::WriteUser(void** table, XmlNode* section, const UserSettin
   });
 }
 
-void ProjectDefaults::WriteCompiler(void** table, XmlNode* section,
+void ProjectDefaults::WriteCompiler(Host* host, XmlNode* section,
                                     const CompilerSettings* record) const {
   const CompilerSettings& r = record != nullptr ? *record : compiler;
-  EditByCopy(table, section, [&](XmlNode* copy) {
+  EditByCopy(host, section, [&](XmlNode* copy) {
     SetSharedKeys(copy, r);
     copy->SetAttribute("Opt", r.opt.c_str());
     copy->SetAttribute("CStd", r.c_standard.c_str());
@@ -180,19 +178,19 @@ void ProjectDefaults::WriteCompiler(void** table, XmlNode* section,
   });
 }
 
-void ProjectDefaults::WriteAssembler(void** table, XmlNode* section,
+void ProjectDefaults::WriteAssembler(Host* host, XmlNode* section,
                                      const AssemblerSettings* record) const {
   const AssemblerSettings& r = record != nullptr ? *record : assembler;
-  EditByCopy(table, section, [&](XmlNode* copy) {
+  EditByCopy(host, section, [&](XmlNode* copy) {
     SetSharedKeys(copy, r);
     copy->SetAttribute("Language", r.language.c_str());
   });
 }
 
-void ProjectDefaults::WriteLinker(void** table, XmlNode* section,
+void ProjectDefaults::WriteLinker(Host* host, XmlNode* section,
                                   const LinkerSettings* record) const {
   const LinkerSettings& r = record != nullptr ? *record : linker;
-  EditByCopy(table, section, [&](XmlNode* copy) {
+  EditByCopy(host, section, [&](XmlNode* copy) {
     copy->SetAttributeInt("UseDef", r.use_def);
     copy->SetAttributeInt("Lib", r.lib);
     copy->SetAttribute("DWarm", r.dwarm.c_str());
@@ -207,10 +205,10 @@ void ProjectDefaults::WriteLinker(void** table, XmlNode* section,
   });
 }
 
-void ProjectDefaults::WriteDebug(void** table, XmlNode* section,
+void ProjectDefaults::WriteDebug(Host* host, XmlNode* section,
                                  const DebugSettings* record) const {
   const DebugSettings& r = record != nullptr ? *record : debug;
-  EditByCopy(table, section, [&](XmlNode* copy) {
+  EditByCopy(host, section, [&](XmlNode* copy) {
     copy->SetAttributeInt("DBGType", r.dbg_type);
     copy->SetAttribute("SWDbg", r.sw_dbg.c_str());
     copy->SetAttribute("HWDbg", r.hw_dbg.c_str());
@@ -219,27 +217,25 @@ void ProjectDefaults::WriteDebug(void** table, XmlNode* section,
 
 void ProjectDefaults::WriteFileBuild(XmlNode* section, const FileBuildSettings* record) const {
   const FileBuildSettings& r = record != nullptr ? *record : file_build;
-  EditByCopy(plugin_table, section, [&](XmlNode* copy) {
+  EditByCopy(host, section, [&](XmlNode* copy) {
     copy->SetAttributeInt("IncBld", r.inc_bld);
     copy->SetAttributeInt("UseLocl", r.use_locl);
   });
 }
 
 void ProjectDefaults::FillConfiguration(XmlNode* configuration) const {
-  if (plugin_table == nullptr || configuration == nullptr) return;
-  WriteTarget(plugin_table, configuration);
-  auto get_or_create = SlotAs<GetOrCreateChildFn>(plugin_table, kSlotGetOrCreateChild);
-  if (get_or_create == nullptr) return;
-  auto section = [&](const char* name) { return get_or_create(configuration, name, 0); };
+  if (host == nullptr || configuration == nullptr) return;
+  WriteTarget(host, configuration);
+  auto section = [&](const char* name) { return host->GetOrCreateChild(configuration, name); };
   // Created one after another so that the sections stand in this order under a new
   // configuration.
-  WriteOutput(plugin_table, section("SDCC_Output"));
-  WriteList(plugin_table, section("SDCC_List"));
-  WriteUser(plugin_table, section("SDCC_User"));
-  WriteCompiler(plugin_table, section("SDCC_CParam"));
-  WriteAssembler(plugin_table, section("SDCC_AsmParam"));
-  WriteLinker(plugin_table, section("SDCC_Linker"));
-  WriteDebug(plugin_table, section("SDCC_Debug"));
+  WriteOutput(host, section("SDCC_Output"));
+  WriteList(host, section("SDCC_List"));
+  WriteUser(host, section("SDCC_User"));
+  WriteCompiler(host, section("SDCC_CParam"));
+  WriteAssembler(host, section("SDCC_AsmParam"));
+  WriteLinker(host, section("SDCC_Linker"));
+  WriteDebug(host, section("SDCC_Debug"));
 }
 
 int ProjectDefaults::CompilerDiffers(const XmlNode* section, const CompilerSettings& record,
@@ -274,6 +270,6 @@ void ProjectDefaults::UpdateLocalConfigure(XmlNode* element, bool full_opt) cons
   local |= CompilerDiffers(element->FindChild("SDCC_CParam"), CompilerSettings::FileForm(),
                            full_opt) != 0;
   local |= AssemblerDiffers(element->FindChild("SDCC_AsmParam"), AssemblerSettings::FileForm()) != 0;
-  EditByCopy(plugin_table, element,
+  EditByCopy(host, element,
              [&](XmlNode* copy) { copy->SetAttributeInt("LocalConfigure", local ? 1 : 0); });
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "abi/interface.h"
+#include "project/host.h"
 
 class XmlNode;
 
@@ -98,7 +99,7 @@ class ProjectDefaults {
   FileBuildSettings file_build;
   HostInitInfo host_info{};       // a copy of the host's record (its pointers stay the host's)
   std::string project_path;       // our own copy of the record's project path text
-  void** plugin_table = nullptr;  // reaches ReplaceNode and GetOrCreateChild
+  Host* host = nullptr;           // reaches ReplaceNode and GetOrCreateChild
   std::string include_paths;      // tool-chain include folders, ";"-separated
   std::string library_paths;      // tool-chain library folders, ";"-separated
 
@@ -107,15 +108,15 @@ class ProjectDefaults {
   int DeviceFamily() const;
 
   // Section writers: clone the live node, set every key in order, ReplaceNode, destroy the copy.
-  // A null table or node does nothing; a null record means this object's own sub-record.
-  void WriteTarget(void** table, XmlNode* configuration, const TargetSettings* record = nullptr) const;
-  void WriteOutput(void** table, XmlNode* section, const OutputSettings* record = nullptr) const;
-  void WriteList(void** table, XmlNode* section, const ListSettings* record = nullptr) const;
-  void WriteUser(void** table, XmlNode* section, const UserSettings* record = nullptr) const;
-  void WriteCompiler(void** table, XmlNode* section, const CompilerSettings* record = nullptr) const;
-  void WriteAssembler(void** table, XmlNode* section, const AssemblerSettings* record = nullptr) const;
-  void WriteLinker(void** table, XmlNode* section, const LinkerSettings* record = nullptr) const;
-  void WriteDebug(void** table, XmlNode* section, const DebugSettings* record = nullptr) const;
+  // A null host or node does nothing; a null record means this object's own sub-record.
+  void WriteTarget(Host* host, XmlNode* configuration, const TargetSettings* record = nullptr) const;
+  void WriteOutput(Host* host, XmlNode* section, const OutputSettings* record = nullptr) const;
+  void WriteList(Host* host, XmlNode* section, const ListSettings* record = nullptr) const;
+  void WriteUser(Host* host, XmlNode* section, const UserSettings* record = nullptr) const;
+  void WriteCompiler(Host* host, XmlNode* section, const CompilerSettings* record = nullptr) const;
+  void WriteAssembler(Host* host, XmlNode* section, const AssemblerSettings* record = nullptr) const;
+  void WriteLinker(Host* host, XmlNode* section, const LinkerSettings* record = nullptr) const;
+  void WriteDebug(Host* host, XmlNode* section, const DebugSettings* record = nullptr) const;
   void WriteFileBuild(XmlNode* section, const FileBuildSettings* record = nullptr) const;
 
   // Writes the target keys and creates and fills the seven configuration sections.

@@ -1,4 +1,5 @@
 #include "project/project_defaults.h"
+#include "plugin/slot_table_host.h"
 
 #include <string>
 #include <utility>
@@ -46,7 +47,7 @@ class ProjectDefaultsTest : public ::testing::Test {
     info_.clock = &clock_;
     info_.device = &device_;
     defaults_.SetHostInitInfo(&info_);
-    defaults_.plugin_table = table_;
+    defaults_.host = &host_;
     g_replace_calls = 0;
   }
 
@@ -59,6 +60,7 @@ class ProjectDefaultsTest : public ::testing::Test {
   }
 
   void* table_[kPluginTableSize] = {};
+  SlotTableHost host_{table_};
   double clock_ = 11.0592;
   DeviceRecord device_{"Generic", "AT89C51", nullptr, nullptr, nullptr, nullptr, nullptr};
   HostInitInfo info_{};
@@ -77,7 +79,7 @@ TEST_F(ProjectDefaultsTest, ConstructorAndFileForms) {
   EXPECT_EQ("(),1,1", fresh.debug.hw_dbg);
   EXPECT_EQ(2, fresh.file_build.inc_bld);
   EXPECT_EQ(nullptr, fresh.host_info.device);
-  EXPECT_EQ(nullptr, fresh.plugin_table);
+  EXPECT_EQ(nullptr, fresh.host);
 
   CompilerSettings c = CompilerSettings::FileForm();
   EXPECT_EQ("4,2,2,2,2,2,2,2", c.opt);
@@ -96,7 +98,7 @@ TEST_F(ProjectDefaultsTest, HostRecordIsCopied) {
   info_.project_path = "Z:\\other.prj";
   host_text[0] = '\0';  // the host's text is gone once Initialize has returned
   XmlNode* output = FakeGetOrCreateChild(NewConfiguration("Debug"), "SDCC_Output", 0);
-  defaults_.WriteOutput(table_, output);
+  defaults_.WriteOutput(&host_, output);
   EXPECT_STREQ("0,.\\Debug\\demo", output->GetAttribute("OutName"));
   defaults_.SetHostInitInfo(nullptr);
   EXPECT_EQ(&device_, defaults_.host_info.device);
@@ -175,7 +177,7 @@ TEST_F(ProjectDefaultsTest, OutputNameFromProjectPath) {
     configuration.SetAttribute("Name", "Rel");
     auto* section = new XmlNode("SDCC_Output");
     configuration.AppendChild(section);
-    defaults_.WriteOutput(table_, section);
+    defaults_.WriteOutput(&host_, section);
     EXPECT_STREQ(out_name, section->GetAttribute("OutName")) << (path ? path : "null");
   }
 }
@@ -183,17 +185,18 @@ TEST_F(ProjectDefaultsTest, OutputNameFromProjectPath) {
 TEST_F(ProjectDefaultsTest, WritersThatNeedAParentOrAHostDoNothingWithout) {
   XmlNode output("SDCC_Output");
   XmlNode listing("SDCC_List");
-  defaults_.WriteOutput(table_, &output);
-  defaults_.WriteList(table_, &listing);
+  defaults_.WriteOutput(&host_, &output);
+  defaults_.WriteList(&host_, &listing);
   EXPECT_EQ(nullptr, output.FirstAttribute());
   EXPECT_EQ(nullptr, listing.FirstAttribute());
 
   XmlNode configuration(kConfigurationElement);
   defaults_.WriteTarget(nullptr, &configuration);
-  defaults_.WriteTarget(table_, nullptr);
+  defaults_.WriteTarget(&host_, nullptr);
   void* empty_table[kPluginTableSize] = {};
-  defaults_.WriteTarget(empty_table, &configuration);
-  defaults_.plugin_table = empty_table;
+  SlotTableHost empty_host(empty_table);
+  defaults_.WriteTarget(&empty_host, &configuration);
+  defaults_.host = &empty_host;
   defaults_.FillConfiguration(&configuration);
   EXPECT_EQ(nullptr, configuration.FirstAttribute());
   EXPECT_EQ(nullptr, configuration.first_child());
@@ -207,7 +210,7 @@ TEST_F(ProjectDefaultsTest, TargetSpecialValues) {
   record.code_str = "0,0x8000#-1,-1#-1,-1";
 
   XmlNode plain(kConfigurationElement);
-  defaults_.WriteTarget(table_, &plain, &record);
+  defaults_.WriteTarget(&host_, &plain, &record);
   EXPECT_STREQ("2", plain.GetAttribute("DSTType"));
   EXPECT_STREQ("0,0x8000#-1,-1#-1,-1", plain.GetAttribute("CodeSTR"));
   EXPECT_STREQ("11.059200", plain.GetAttribute("CLK"));
@@ -216,7 +219,7 @@ TEST_F(ProjectDefaultsTest, TargetSpecialValues) {
   info_.clock = nullptr;
   defaults_.SetHostInitInfo(&info_);
   XmlNode flat(kConfigurationElement);
-  defaults_.WriteTarget(table_, &flat, &record);
+  defaults_.WriteTarget(&host_, &flat, &record);
   EXPECT_STREQ("3", flat.GetAttribute("DSTType"));
   // Without the host's clock the record's clock is written rather than reading freed memory.
   EXPECT_STREQ("24.000000", flat.GetAttribute("CLK"));
@@ -237,10 +240,10 @@ TEST_F(ProjectDefaultsTest, SectionWritersKeepExistingKeysInPlace) {
 
 TEST_F(ProjectDefaultsTest, Comparers) {
   XmlNode c("SDCC_CParam");
-  defaults_.WriteCompiler(table_, &c, nullptr);
+  defaults_.WriteCompiler(&host_, &c, nullptr);
   EXPECT_EQ(0, ProjectDefaults::CompilerDiffers(&c, defaults_.compiler, true));
   CompilerSettings form = CompilerSettings::FileForm();
-  defaults_.WriteCompiler(table_, &c, &form);
+  defaults_.WriteCompiler(&host_, &c, &form);
   EXPECT_EQ(0, ProjectDefaults::CompilerDiffers(&c, form, true));
 
   c.SetAttribute("Opt", "4,1,0,0,0,0,1,1");
@@ -253,7 +256,7 @@ TEST_F(ProjectDefaultsTest, Comparers) {
   // Every other key compares in full; a missing key reads as the empty text.
   for (const char* key : {"CStd", "Def", "uDef", "Inc", "Misc", "Language"}) {
     XmlNode copy("SDCC_CParam");
-    defaults_.WriteCompiler(table_, &copy, &form);
+    defaults_.WriteCompiler(&host_, &copy, &form);
     copy.SetAttribute(key, "2 ");
     EXPECT_EQ(1, ProjectDefaults::CompilerDiffers(&copy, form, false)) << key;
   }
@@ -269,7 +272,7 @@ TEST_F(ProjectDefaultsTest, Comparers) {
   AssemblerSettings asm_form = AssemblerSettings::FileForm();
   for (const char* key : {"Def", "uDef", "Inc", "Misc", "Language"}) {
     XmlNode a("SDCC_AsmParam");
-    defaults_.WriteAssembler(table_, &a, &asm_form);
+    defaults_.WriteAssembler(&host_, &a, &asm_form);
     EXPECT_EQ(0, ProjectDefaults::AssemblerDiffers(&a, asm_form));
     a.SetAttribute(key, "1");
     EXPECT_EQ(1, ProjectDefaults::AssemblerDiffers(&a, asm_form)) << key;
@@ -308,14 +311,14 @@ TEST_F(ProjectDefaultsTest, LocalConfigure) {
       auto* cparam = new XmlNode("SDCC_CParam");
       CompilerSettings form = CompilerSettings::FileForm();
       form.opt = c.opt;
-      defaults_.WriteCompiler(table_, cparam, &form);
+      defaults_.WriteCompiler(&host_, cparam, &form);
       file.AppendChild(cparam);
     }
     if (c.asm_def != nullptr) {
       auto* aparam = new XmlNode("SDCC_AsmParam");
       AssemblerSettings form = AssemblerSettings::FileForm();
       form.def = c.asm_def;
-      defaults_.WriteAssembler(table_, aparam, &form);
+      defaults_.WriteAssembler(&host_, aparam, &form);
       file.AppendChild(aparam);
     }
     defaults_.UpdateLocalConfigure(&file, c.full_opt);

@@ -7,13 +7,13 @@
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
 
-class BuildEngine;
+class ProjectSession;
 
 class CAsmPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 115;
 
-  explicit CAsmPage(BuildEngine& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  explicit CAsmPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
 
   // Project level: (SDCC_Output, SDCC_List, SDCC_AsmParam, null, true). File level: (a Clone
   // of the element's SDCC_AsmParam owned by the page, the File or Filter, its SDCC_AsmParam,
@@ -36,7 +36,7 @@ class CAsmPage : public ui::PropertyPage {
   void RestoreDefaults() {}
 
  private:
-  [[maybe_unused]] BuildEngine& engine_;
+  [[maybe_unused]] ProjectSession& engine_;
   XmlNode* first_ = nullptr;
   XmlNode* second_ = nullptr;
   XmlNode* section_ = nullptr;

@@ -7,13 +7,13 @@
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
 
-class BuildEngine;
+class ProjectSession;
 
 class CCParamPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 111;
 
-  explicit CCParamPage(BuildEngine& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  explicit CCParamPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
 
   // Project level: (configuration, its SDCC_CParam, its SDCC_Output, null, true). File level:
   // (File or Filter, its SDCC_CParam, a Clone of that section owned by the page,
@@ -38,7 +38,7 @@ class CCParamPage : public ui::PropertyPage {
   void RestoreDefaults() {}
 
  private:
-  [[maybe_unused]] BuildEngine& engine_;
+  [[maybe_unused]] ProjectSession& engine_;
   XmlNode* owner_ = nullptr;
   XmlNode* section_ = nullptr;
   XmlNode* third_ = nullptr;

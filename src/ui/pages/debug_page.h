@@ -7,13 +7,13 @@
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
 
-class BuildEngine;
+class ProjectSession;
 
 class CDebugPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 309;
 
-  explicit CDebugPage(BuildEngine& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  explicit CDebugPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
 
   void SetUp(XmlNode* debug) { debug_ = debug; }
   XmlNode* debug() const { return debug_; }
@@ -21,6 +21,6 @@ class CDebugPage : public ui::PropertyPage {
   void RestoreDefaults() {}
 
  private:
-  [[maybe_unused]] BuildEngine& engine_;
+  [[maybe_unused]] ProjectSession& engine_;
   XmlNode* debug_ = nullptr;
 };

@@ -7,13 +7,13 @@
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
 
-class BuildEngine;
+class ProjectSession;
 
 class CDevicePage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 1002;
 
-  explicit CDevicePage(BuildEngine& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  explicit CDevicePage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
 
   // A Clone of the configuration, owned by the page.
   void SetUp(XmlNode* configuration_copy) { configuration_.reset(configuration_copy); }
@@ -22,6 +22,6 @@ class CDevicePage : public ui::PropertyPage {
   void RestoreDefaults() {}
 
  private:
-  [[maybe_unused]] BuildEngine& engine_;
+  [[maybe_unused]] ProjectSession& engine_;
   std::unique_ptr<XmlNode> configuration_;
 };

@@ -7,13 +7,13 @@
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
 
-class BuildEngine;
+class ProjectSession;
 
 class CFileCfgPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 116;
 
-  explicit CFileCfgPage(BuildEngine& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  explicit CFileCfgPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
 
   // file_mode: 1 for a File, 0 for a Filter.
   void SetUp(XmlNode* configuration, XmlNode* element, XmlNode* file_cfg, int file_mode) {
@@ -30,7 +30,7 @@ class CFileCfgPage : public ui::PropertyPage {
   void RestoreDefaults() {}
 
  private:
-  [[maybe_unused]] BuildEngine& engine_;
+  [[maybe_unused]] ProjectSession& engine_;
   XmlNode* configuration_ = nullptr;
   XmlNode* element_ = nullptr;
   XmlNode* file_cfg_ = nullptr;

@@ -6,13 +6,13 @@
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
 
-class BuildEngine;
+class ProjectSession;
 
 class CLinkPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 113;
 
-  explicit CLinkPage(BuildEngine& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  explicit CLinkPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
 
   void SetUp(XmlNode* configuration, XmlNode* linker, XmlNode* output) {
     configuration_ = configuration;
@@ -26,7 +26,7 @@ class CLinkPage : public ui::PropertyPage {
   void RestoreDefaults() {}
 
  private:
-  [[maybe_unused]] BuildEngine& engine_;
+  [[maybe_unused]] ProjectSession& engine_;
   XmlNode* configuration_ = nullptr;
   XmlNode* linker_ = nullptr;
   XmlNode* output_ = nullptr;

@@ -6,13 +6,13 @@
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
 
-class BuildEngine;
+class ProjectSession;
 
 class CListPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 109;
 
-  explicit CListPage(BuildEngine& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  explicit CListPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
 
   void SetUp(XmlNode* list) { list_ = list; }
   XmlNode* list() const { return list_; }
@@ -20,6 +20,6 @@ class CListPage : public ui::PropertyPage {
   void RestoreDefaults() {}
 
  private:
-  [[maybe_unused]] BuildEngine& engine_;
+  [[maybe_unused]] ProjectSession& engine_;
   XmlNode* list_ = nullptr;
 };

@@ -9,13 +9,13 @@
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
 
-class BuildEngine;
+class ProjectSession;
 
 class COutputPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 107;
 
-  explicit COutputPage(BuildEngine& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  explicit COutputPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
 
   void SetUp(XmlNode* output, std::string default_output_name) {
     output_ = output;
@@ -27,7 +27,7 @@ class COutputPage : public ui::PropertyPage {
   void RestoreDefaults() {}
 
  private:
-  [[maybe_unused]] BuildEngine& engine_;
+  [[maybe_unused]] ProjectSession& engine_;
   XmlNode* output_ = nullptr;
   std::string default_output_name_;
 };

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "plugin/build_engine.h"
+#include "project/project_session.h"
 #include "abi/xml_node.h"
 #include "ui/controls/numeric_input.h"
 #include "ui/framework/property_sheet.h"
@@ -48,7 +48,7 @@ std::string JoinRegions(const std::string* texts) {
 
 }  // namespace
 
-CTargetPage::CTargetPage(BuildEngine& engine) : PropertyPage(kTemplateId), engine_(engine) {
+CTargetPage::CTargetPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {
   for (int f = 0; f < 12; ++f) {
     int id = kRegionIds[f / 2][f % 2];
     On(ui::Notification::kChange, id, [this] { MarkModified(); });

@@ -8,7 +8,7 @@
 
 #include "ui/framework/property_page.h"
 
-class BuildEngine;
+class ProjectSession;
 class XmlNode;
 
 class CTargetPage : public ui::PropertyPage {
@@ -27,7 +27,7 @@ class CTargetPage : public ui::PropertyPage {
   static constexpr int kRegionIds[6][2] = {{1011, 1012}, {1573, 1013}, {1574, 1014},
                                             {1016, 1017}, {1578, 1018}, {1579, 1019}};
 
-  explicit CTargetPage(BuildEngine& engine);
+  explicit CTargetPage(ProjectSession& engine);
   ~CTargetPage() override;
 
   // Keeps the live Configuration element and makes the working copy.
@@ -56,7 +56,7 @@ class CTargetPage : public ui::PropertyPage {
   void Refuse(int id, bool select_all);
   std::string CpuProperty() const;
 
-  BuildEngine& engine_;
+  ProjectSession& engine_;
   std::string address_[12];  // start, length of code #0..#2, then data #0..#2
   XmlNode* live_ = nullptr;
   std::unique_ptr<XmlNode> copy_;

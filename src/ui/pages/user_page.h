@@ -7,13 +7,13 @@
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
 
-class BuildEngine;
+class ProjectSession;
 
 class CUserPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 110;
 
-  explicit CUserPage(BuildEngine& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  explicit CUserPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
 
   void SetUp(XmlNode* user) { user_ = user; }
   XmlNode* user() const { return user_; }
@@ -21,6 +21,6 @@ class CUserPage : public ui::PropertyPage {
   void RestoreDefaults() {}
 
  private:
-  [[maybe_unused]] BuildEngine& engine_;
+  [[maybe_unused]] ProjectSession& engine_;
   XmlNode* user_ = nullptr;
 };

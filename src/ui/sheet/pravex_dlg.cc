@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "plugin/build_engine.h"
+#include "project/project_session.h"
 #include "project/project_layout.h"
 #include "abi/xml_node.h"
 #include "ui/framework/ui_services.h"
@@ -20,7 +20,7 @@ std::string Quoted(const char* prefix, const char* text) {
 }
 
 // Fills a new file-level section by copy, in the order the keys are given.
-void WriteFileForm(BuildEngine& engine, XmlNode* section,
+void WriteFileForm(ProjectSession& engine, XmlNode* section,
                    std::initializer_list<std::pair<const char*, const char*>> keys) {
   // A host that creates nothing leaves no section to fill.
   if (section == nullptr) return;
@@ -39,7 +39,7 @@ bool HasFileToolChain(const XmlNode* configuration) {
 
 }  // namespace
 
-CPravexDlg::CPravexDlg(BuildEngine& engine, XmlNode* node, std::string caption)
+CPravexDlg::CPravexDlg(ProjectSession& engine, XmlNode* node, std::string caption)
     : PropertySheet(std::move(caption)),
       engine_(engine),
       c_param_page_(engine),

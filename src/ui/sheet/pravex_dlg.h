@@ -18,7 +18,7 @@
 #include "ui/pages/target_page.h"
 #include "ui/pages/user_page.h"
 
-class BuildEngine;
+class ProjectSession;
 class XmlNode;
 
 class CPravexDlg : public ui::PropertySheet {
@@ -27,7 +27,7 @@ class CPravexDlg : public ui::PropertySheet {
 
   enum class Kind { kNone, kProject, kGroup, kFile };
 
-  CPravexDlg(BuildEngine& engine, XmlNode* node, std::string caption);
+  CPravexDlg(ProjectSession& engine, XmlNode* node, std::string caption);
 
   bool OnInitDialog() override;
   bool PreTranslateMessage(const ui::Message& message) override;
@@ -61,7 +61,7 @@ class CPravexDlg : public ui::PropertySheet {
   void ReportWrongToolChain();
   std::string DefaultOutputName(XmlNode* configuration) const;
 
-  BuildEngine& engine_;
+  ProjectSession& engine_;
   CCParamPage c_param_page_;
   CAsmPage asm_page_;
   CDebugPage debug_page_;

@@ -1,4 +1,4 @@
-#include "plugin/three_word_text.h"
+#include "project/three_word_text.h"
 
 #include <cstring>
 

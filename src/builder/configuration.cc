@@ -1,12 +1,13 @@
 // The active configuration: its output names, the conversion of old configurations and the
 // folders that follow its name.
+#include <optional>
 #include <string>
 
-#include "os/file_system.h"
-#include "plugin/build_engine.h"
-#include "project/project_layout.h"
 #include "abi/xml_node.h"
-#include "ui/framework/ui_services.h"
+#include "builder/builder.h"
+#include "os/file_system.h"
+#include "project/project_layout.h"
+#include "project/three_word_text.h"
 
 namespace {
 
@@ -27,9 +28,37 @@ bool ReplaceConfigurationName(std::string* text, const std::string& old_name,
   return true;
 }
 
+// "a?b?" -> "a;b": the store separates folders by "?", the tools expect ";".
+std::string PreferencePathList(const std::string& value) {
+  std::string list = value;
+  for (char& c : list) {
+    if (c == '?') c = ';';
+  }
+  if (!list.empty() && list.back() == ';') list.pop_back();
+  return list;
+}
+
 }  // namespace
 
-void BuildEngine::ReloadOutputSettings() {
+Builder::Builder(Host* host, os::FileSystem* file_system) : ProjectSession(host, file_system) {}
+
+Builder::~Builder() { FreeThreeWordText(&command_result); }
+
+void Builder::ReadSearchPaths() {
+  if (std::optional<std::string> include = read_preference("SDCCInclude")) {
+    defaults.include_paths = PreferencePathList(*include);
+  }
+  if (std::optional<std::string> library = read_preference("SDCCLibrary")) {
+    defaults.library_paths = PreferencePathList(*library);
+  }
+}
+
+std::string Builder::ReadSourcePaths() {
+  std::optional<std::string> source = read_preference ? read_preference("SDCCSource") : std::nullopt;
+  return source ? PreferencePathList(*source) : std::string();
+}
+
+void Builder::ReloadOutputSettings() {
   cached_configuration = ActiveConfiguration();
   XmlNode* configuration = cached_configuration;
   if (configuration == nullptr) return;
@@ -70,21 +99,21 @@ void BuildEngine::ReloadOutputSettings() {
   }
 }
 
-int32_t BuildEngine::CheckConfiguration() {
+int32_t Builder::CheckConfiguration() {
   XmlNode* configuration = ActiveConfiguration();
   if (configuration == nullptr) return 0;
   if (configuration->FindChild("SDCC_Output") != nullptr) return 1;
-  int answer = ui::CurrentUiServices().MessageBox(
+  int32_t answer = host().MessageBox(
       "您使用的是旧版本的工程配置或选择了其他工具链。是否进行转换？", "提示",
-      ui::MessageButtons::kYesNo, ui::MessageIcon::kInformation);
-  if (answer != ui::kIdYes) return 0;
+      HostButtons::kYesNo, HostIcon::kInformation);
+  if (answer != kHostAnswerYes) return 0;
   // Convert the configuration that was found wanting, so that success means it is usable now.
   InitializeNode(configuration);
   configuration = ActiveConfiguration();
   return configuration != nullptr && configuration->FindChild("SDCC_Output") != nullptr ? 1 : 0;
 }
 
-void BuildEngine::RenameConfigurationFolders(const std::string& new_name) {
+void Builder::RenameConfigurationFolders(const std::string& new_name) {
   XmlNode* configuration = cached_configuration;
   if (configuration == nullptr) return;
   const std::string old_name = active_configuration_name;

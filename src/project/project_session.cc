@@ -1,7 +1,10 @@
-// Paths relative to the project file, in the Windows form the project stores.
+// The open project's shared services: its active configuration, the change level, and paths
+// relative to the project file in the Windows form the project stores.
+#include "project/project_session.h"
+
 #include <string>
 
-#include "plugin/build_engine.h"
+#include "project/project_layout.h"
 
 namespace {
 
@@ -12,7 +15,27 @@ bool StartsWithFolder(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
-std::string BuildEngine::ResolveProjectPath(const std::string& path) const {
+ProjectSession::ProjectSession(Host* host, os::FileSystem* file_system)
+    : fs(file_system), host_(host) {
+  defaults.host = host;
+}
+
+XmlNode* ProjectSession::ActiveConfiguration() const {
+  return FindConfiguration(project_root, active_configuration_name.c_str());
+}
+
+std::string ProjectSession::ProjectFolderWithSeparator() const {
+  size_t slash = project_path.rfind('\\');
+  return slash == std::string::npos ? std::string() : project_path.substr(0, slash + 1);
+}
+
+void ProjectSession::NoteChangeLevel(int32_t level) {
+  if (change_level == 0 || (change_level >= 1 && change_level <= 3 && change_level > level)) {
+    change_level = level;
+  }
+}
+
+std::string ProjectSession::ResolveProjectPath(const std::string& path) const {
   const std::string base = ProjectFolderWithSeparator();
   if (base.empty()) return std::string();
   if (path.find(':') != std::string::npos) return path;
@@ -23,7 +46,7 @@ std::string BuildEngine::ResolveProjectPath(const std::string& path) const {
   return base + path;
 }
 
-std::string BuildEngine::MakeRelativePath(const std::string& path) const {
+std::string ProjectSession::MakeRelativePath(const std::string& path) const {
   size_t last = project_path.rfind('\\');
   if (last == std::string::npos) return path;
   std::string base = project_path.substr(0, last);

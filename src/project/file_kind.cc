@@ -1,4 +1,4 @@
-#include "plugin/file_kind.h"
+#include "project/file_kind.h"
 
 #include <strings.h>
 
