@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <string>
 
 #include "cmdline/assembler_options.h"
@@ -63,9 +64,17 @@ class ToolchainTest : public ::testing::Test {
     EXPECT_TRUE(result.started) << command;
     EXPECT_EQ(0, result.exit_code) << command << "\n" << result.output;
     EXPECT_TRUE(fs::exists(folder_ / produced)) << command << "\n" << result.output;
-    // sdcc 4.2 dropped a few switches that older tool chains know; it warns and goes on.
-    if (result.output.find("unknown compiler option") != std::string::npos) {
-      std::cout << "note: " << result.output;
+    ExpectNoUnknownOption(command, result.output);
+  }
+
+  // sdcc warns (117) about a switch it does not know and goes on without it, so a misspelt
+  // switch would pass unnoticed. Two switches of older tool chains are gone from sdcc 4.2.
+  static void ExpectNoUnknownOption(const std::string& command, const std::string& output) {
+    static const std::regex unknown("warning 117: unknown compiler option '([^']*)'");
+    for (std::sregex_iterator it(output.begin(), output.end(), unknown), end; it != end; ++it) {
+      const std::string option = (*it)[1];
+      EXPECT_TRUE(option == "--funsigned-char" || option == "--short-is-8bits")
+          << option << " is unknown to sdcc in: " << command;
     }
   }
 
