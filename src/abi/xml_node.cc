@@ -111,6 +111,16 @@ const char* XmlNode::GetAttribute(const char* key) const {
   return attribute->value.c_str();
 }
 
+int32_t XmlNode::GetAttributeInt(const char* key, int32_t fallback) const {
+  const char* text = GetAttribute(key);
+  return text ? std::atoi(text) : fallback;
+}
+
+std::string XmlNode::GetAttributeText(const char* key, const char* fallback) const {
+  const char* text = GetAttribute(key);
+  return text ? text : fallback;
+}
+
 const char* XmlNode::GetAttributeInt(const char* key, int32_t* value) const {
   const char* text = GetAttribute(key);
   if (value != nullptr) *value = text ? std::atoi(text) : 0;

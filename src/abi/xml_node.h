@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class XmlString {
  public:
@@ -55,6 +56,9 @@ class XmlNode {
   const char* GetAttribute(const char* key) const;
   const char* GetAttributeInt(const char* key, int32_t* value) const;
   const char* GetAttributeDouble(const char* key, double* value) const;
+  // The value of key, or the fallback when the node has no such key.
+  int32_t GetAttributeInt(const char* key, int32_t fallback) const;
+  std::string GetAttributeText(const char* key, const char* fallback = "") const;
   void SetAttribute(const char* key, const char* value);
   void SetAttributeInt(const char* key, int32_t value);
   void SetAttributeDouble(const char* key, double value);

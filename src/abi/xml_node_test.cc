@@ -208,3 +208,13 @@ TEST(XmlNodeTest, RemoveChildUnlinks) {
 }
 
 }  // namespace
+
+TEST(XmlNodeTest, ReadersWithAFallbackGiveItOnlyForAMissingKey) {
+  XmlNode node("N");
+  node.SetAttribute("Zero", "0");
+  node.SetAttribute("Empty", "");
+  EXPECT_EQ(7, node.GetAttributeInt("Missing", 7));
+  EXPECT_EQ(0, node.GetAttributeInt("Zero", 7));
+  EXPECT_EQ("none", node.GetAttributeText("Missing", "none"));
+  EXPECT_EQ("", node.GetAttributeText("Empty", "none"));
+}

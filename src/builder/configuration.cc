@@ -12,8 +12,7 @@
 namespace {
 
 std::string Attribute(const XmlNode* node, const char* key) {
-  const char* value = node ? node->GetAttribute(key) : nullptr;
-  return value ? value : "";
+  return node ? node->GetAttributeText(key) : std::string();
 }
 
 // Replaces every occurrence of old_name when the first one starts at `position`; false when
@@ -78,8 +77,7 @@ void Builder::ReloadOutputSettings() {
     if (output_type != 0) {
       output_file_name += ".lib";
     } else {
-      int32_t format = 0;
-      output->GetAttributeInt("OutFormat", &format);
+      int32_t format = output->GetAttributeInt("OutFormat", 0);
       output_file_name += format == 2 ? ".s19" : ".hex";
     }
     ReadSearchPaths();

@@ -73,8 +73,7 @@ std::string BuildAssemblerOptions(const ProjectDefaults& defaults, const XmlNode
       options += " -o";
       const XmlNode* output =
           configuration != nullptr ? configuration->FindChild("SDCC_Output") : output_section;
-      int32_t debug_info = 0;
-      if (output != nullptr) output->GetAttributeInt("DBGInfo", &debug_info);
+      int32_t debug_info = output ? output->GetAttributeInt("DBGInfo", 0) : 0;
       if (debug_info == 1) options += " -c";
     }
     if (v[4] == 1) options += " -s";

@@ -155,10 +155,8 @@ std::string BuildCompilerOptions(const ProjectDefaults& defaults, const XmlNode*
   const XmlNode* output =
       configuration != nullptr ? configuration->FindChild("SDCC_Output") : output_section;
   if (output != nullptr) {
-    int32_t out_type = 0;
-    int32_t debug_info = 0;
-    output->GetAttributeInt("OutType", &out_type);
-    output->GetAttributeInt("DBGInfo", &debug_info);
+    int32_t out_type = output->GetAttributeInt("OutType", 0);
+    int32_t debug_info = output->GetAttributeInt("DBGInfo", 0);
     if (out_type == 0 && debug_info == 1) options += " --debug ";
   }
   return options;

@@ -44,8 +44,7 @@ bool FirstSetRange(const std::string& text, int* start, int* length) {
 std::string MemoryLayout(const XmlNode* configuration, const XmlNode* linker, int xram_start,
                          int xram_size) {
   std::string options;
-  int32_t use_target = 0;
-  if (linker != nullptr) linker->GetAttributeInt("UseDef", &use_target);
+  int32_t use_target = linker ? linker->GetAttributeInt("UseDef", 0) : 0;
   if (use_target == 1) {
     int start = -1;
     int length = -1;
@@ -102,8 +101,7 @@ std::string BuildLinkerOptions(const ProjectDefaults& /*defaults*/, const XmlNod
                                const XmlNode* linker, const XmlNode* output) {
   std::string options = cmdline::ModelSwitch(configuration);
 
-  int32_t no_stdlib = 0;
-  if (linker != nullptr) linker->GetAttributeInt("Lib", &no_stdlib);
+  int32_t no_stdlib = linker ? linker->GetAttributeInt("Lib", 0) : 0;
   if (no_stdlib == 1) options += " --nostdlib";
   options += WarningSwitches(Text(linker, "DWarm"));
 
@@ -130,10 +128,8 @@ std::string BuildLinkerOptions(const ProjectDefaults& /*defaults*/, const XmlNod
   }
 
   if (output != nullptr) {
-    int32_t out_type = 0;
-    int32_t debug_info = 0;
-    output->GetAttributeInt("OutType", &out_type);
-    output->GetAttributeInt("DBGInfo", &debug_info);
+    int32_t out_type = output->GetAttributeInt("OutType", 0);
+    int32_t debug_info = output->GetAttributeInt("DBGInfo", 0);
     if (out_type == 0) {
       if (debug_info == 1) options += " --debug ";
       options += " --out-fmt-ihx";

@@ -25,8 +25,7 @@ std::string DoubleTrailingBackslash(const std::string& folder) {
 }
 
 std::string ModelSwitch(const XmlNode* element) {
-  int32_t model = 0;
-  if (element != nullptr) element->GetAttributeInt("DSTType", &model);
+  int32_t model = element ? element->GetAttributeInt("DSTType", 0) : 0;
   switch (model) {
     case 1: return " --model-medium";
     case 2: return " --model-large";

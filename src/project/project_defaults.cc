@@ -263,8 +263,7 @@ void ProjectDefaults::UpdateLocalConfigure(XmlNode* element, bool full_opt) cons
   if (element == nullptr || element->NameIs(kProjectElement)) return;
   bool local = false;
   if (const XmlNode* file_cfg = element->FindChild("SDCC_FileCfg")) {
-    int32_t include = 0;
-    file_cfg->GetAttributeInt("IncBld", &include);
+    int32_t include = file_cfg->GetAttributeInt("IncBld", 0);
     local = include != 2;
   }
   local |= CompilerDiffers(element->FindChild("SDCC_CParam"), CompilerSettings::FileForm(),

@@ -51,8 +51,7 @@ bool IsIncludedInBuild(const XmlNode* file) {
   for (const XmlNode* level = file; level != nullptr; level = level->parent()) {
     const XmlNode* section = level->FindChild(kFileCfgSection);
     if (section == nullptr) continue;
-    int32_t include = 0;
-    section->GetAttributeInt(kIncludeKey, &include);
+    int32_t include = section->GetAttributeInt(kIncludeKey, 0);
     if (include != kIncludeAsEnclosing) return include != 0;
   }
   return true;
