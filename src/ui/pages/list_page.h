@@ -1,7 +1,10 @@
-// The listing tab. The editing arrives with the listing page; until then the tab stands empty.
+// The "列表" tab: the folder for listing files and the assembler listing switches of the
+// configuration's SDCC_List section. The C listing and linker map boxes only show CLan and
+// Link; the page never writes those two keys.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
@@ -12,14 +15,48 @@ class CListPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 109;
 
-  explicit CListPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  // Control ids.
+  static constexpr int kFolder = 1074;
+  static constexpr int kChooseFolder = 1075;
+  static constexpr int kAsmListing = 1076;
+  static constexpr int kLstFile = 1001;
+  static constexpr int kRelFile = 1002;
+  static constexpr int kSymFile = 1003;
+  static constexpr int kNumberBase = 1004;  // hidden; carries Asm field 2
+  static constexpr int kCListing = 1078;
+  static constexpr int kLinkListing = 1079;
 
-  void SetUp(XmlNode* list) { list_ = list; }
-  XmlNode* list() const { return list_; }
+  explicit CListPage(ProjectSession& engine);
+  ~CListPage() override;
+
+  // Keeps the live section and makes the working copy.
+  void SetUp(XmlNode* list);
+  XmlNode* list() const { return live_; }
   // The sheet's defaults button.
-  void RestoreDefaults() {}
+  void RestoreDefaults();
+
+  bool OnInitDialog() override;
+  bool OnApply() override;
+  void DoDataExchange(ui::DataExchange& dx) override;
+
+  XmlNode* working_copy() const { return copy_.get(); }
 
  private:
-  [[maybe_unused]] ProjectSession& engine_;
-  XmlNode* list_ = nullptr;
+  // Indexes into check_, in the order the boxes are exchanged.
+  enum Box { kAsm, kLink, kC, kLst, kRel, kSym, kBoxes };
+  static constexpr int kBoxIds[kBoxes] = {kAsmListing, kLinkListing, kCListing,
+                                          kLstFile,    kRelFile,     kSymFile};
+
+  void Load();
+  void MarkModified();
+  void EnableFileBoxes();
+  void OnAsmChanged();
+  void OnChooseFolder();
+
+  ProjectSession& engine_;
+  bool modified_ = false;
+  std::string folder_;
+  int check_[kBoxes] = {};
+  XmlNode* live_ = nullptr;
+  std::unique_ptr<XmlNode> copy_;
 };

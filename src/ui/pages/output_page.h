@@ -1,10 +1,10 @@
-// The output tab (output folder and name, kind, debug information, format). The editing
-// arrives with the output page; until then the tab stands empty.
+// The "输出" tab: where the linked output goes and under which base name (both packed into
+// OutName), program or library, debug information and the output format, all in the
+// configuration's SDCC_Output section. The two radio buttons show the resulting file names.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
@@ -15,19 +15,49 @@ class COutputPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 107;
 
-  explicit COutputPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  // Control ids.
+  static constexpr int kFolder = 1066;
+  static constexpr int kName = 1067;
+  static constexpr int kChooseFolder = 1068;
+  static constexpr int kExecutable = 1023;
+  static constexpr int kLibrary = 1069;
+  static constexpr int kDebugInfo = 1070;
+  static constexpr int kFormat = 1144;
 
-  void SetUp(XmlNode* output, std::string default_output_name) {
-    output_ = output;
-    default_output_name_ = std::move(default_output_name);
-  }
-  XmlNode* output() const { return output_; }
+  explicit COutputPage(ProjectSession& engine);
+  ~COutputPage() override;
+
+  // Keeps the live section and makes the working copy; the default output name is what the
+  // defaults button puts in the name field.
+  void SetUp(XmlNode* output, std::string default_output_name);
+  XmlNode* output() const { return live_; }
   const std::string& default_output_name() const { return default_output_name_; }
   // The sheet's defaults button.
-  void RestoreDefaults() {}
+  void RestoreDefaults();
+
+  bool OnInitDialog() override;
+  bool OnApply() override;
+  void DoDataExchange(ui::DataExchange& dx) override;
+
+  XmlNode* working_copy() const { return copy_.get(); }
 
  private:
-  [[maybe_unused]] ProjectSession& engine_;
-  XmlNode* output_ = nullptr;
+  void Load();
+  void MarkModified();
+  void SetRadioTexts(const std::string& folder_and_name);
+  void OnKindClicked(int out_type);
+  void OnDebugInfoClicked();
+  void OnFormatChanged();
+  void OnNameChanged();
+  void OnChooseFolder();
+
+  ProjectSession& engine_;
   std::string default_output_name_;
+  std::string name_;
+  std::string folder_;
+  XmlNode* live_ = nullptr;
+  std::unique_ptr<XmlNode> copy_;
+  bool modified_ = false;
+  // Flips on every click of the debug box: only an odd number of clicks changed it.
+  bool debug_toggled_ = false;
 };

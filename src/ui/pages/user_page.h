@@ -1,8 +1,10 @@
-// The user-commands tab. The editing arrives with the user page; until then the tab stands
-// empty.
+// The "用户" tab: two programs each to run before a source file is compiled, before the
+// project is built and after it is built (keys BfC, BfB, AfB of the configuration's
+// SDCC_User section), each with an enable box, a command line and a browse button.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
@@ -13,14 +15,45 @@ class CUserPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 110;
 
-  explicit CUserPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  // The six commands in key order: BfC #1, BfC #2, BfB #1, BfB #2, AfB #1, AfB #2.
+  static constexpr int kCommands = 6;
+  static constexpr int kCheckIds[kCommands] = {1009, 1011, 1015, 1030, 1033, 1036};
+  static constexpr int kEditIds[kCommands] = {1017, 1018, 1028, 1031, 1034, 1037};
+  static constexpr int kBrowseIds[kCommands] = {1016, 1019, 1029, 1032, 1035, 1038};
+  // What the stored form reads back: the reader's 256-byte buffer holds the "<", the
+  // command and the terminator, and the command ends at the first ">".
+  static constexpr size_t kMaxCommandLength = 254;
 
-  void SetUp(XmlNode* user) { user_ = user; }
-  XmlNode* user() const { return user_; }
+  explicit CUserPage(ProjectSession& engine);
+  ~CUserPage() override;
+
+  // Keeps the live section and makes the working copy.
+  void SetUp(XmlNode* user);
+  XmlNode* user() const { return live_; }
   // The sheet's defaults button.
-  void RestoreDefaults() {}
+  void RestoreDefaults();
+
+  bool OnInitDialog() override;
+  bool OnApply() override;
+  bool PreTranslateMessage(const ui::Message& message) override;
+  void DoDataExchange(ui::DataExchange& dx) override;
+
+  XmlNode* working_copy() const { return copy_.get(); }
 
  private:
-  [[maybe_unused]] ProjectSession& engine_;
-  XmlNode* user_ = nullptr;
+  void Load();
+  void MarkChanged();
+  void OnBrowse(int command);
+  bool AcceptsChar(int id, int key);
+
+  ProjectSession& engine_;
+  int enabled_[kCommands] = {};
+  std::string command_[kCommands];
+  XmlNode* live_ = nullptr;
+  std::unique_ptr<XmlNode> copy_;
+  bool changed_ = false;
+  // A double-byte character whose first byte was refused: its second byte goes too.
+  bool drop_trail_byte_ = false;
+  // The first byte of a double-byte character passed: the next byte completes it.
+  bool expect_trail_byte_ = false;
 };
