@@ -10,6 +10,7 @@
 #include "host/app/host_session.h"
 #include "host/app/host_slots.h"
 #include "host/app/project_file.h"
+#include "host/cli/build_control.h"
 #include "host/app/project_paths.h"
 #include "os/encoding.h"
 #include "os/file_system.h"
@@ -323,7 +324,10 @@ int Build(const ProjectOptions& options) {
   LoadedProject loaded = LoadWithConfiguration(options);
   host::HostSession session;
   Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
+  BuildControl control(options.jobs, options.timeout_seconds);
   bool built = session.Build(options.rebuild);
+  // Half a build's marks and header lists must not reach the project.
+  if (BuildControl::Interrupted()) throw CommandError("interrupted; the project file is unchanged");
   // The plug-in clears the rebuild marks whatever the outcome; keep that.
   Finish(&session, loaded);
   if (!built) throw CommandError("build failed");
@@ -352,8 +356,10 @@ int Compile(const ProjectOptions& options) {
     output += gbk;
     host::PrintToTerminal(gbk);
   });
+  BuildControl control(0, options.timeout_seconds);
   bool compiled = session.CompileFile(file);
   host::SetOutputSink(nullptr);
+  if (BuildControl::Interrupted()) throw CommandError("interrupted; the project file is unchanged");
   Finish(&session, loaded);
   if (!compiled || ReportedErrors(output) > 0) throw CommandError("compile failed");
   return 0;

@@ -28,6 +28,8 @@ struct ProjectOptions {  // build, clean, compile, settings
   bool rebuild = false;
   std::string file;           // compile, settings: a file of the project
   std::string group;          // settings: the name of a file group
+  int jobs = 0;               // build: commands at once (0: one per core)
+  int timeout_seconds = 0;    // build, compile: time limit of one tool (0: none)
 };
 
 int New(const NewOptions& options);

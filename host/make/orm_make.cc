@@ -2,9 +2,18 @@
 // asks the plug-in for each element's command (MakeTable slot 12), runs it, and hands the
 // output back (slot 13). It knows the project only through the tree and the plug-in's
 // answers; it never looks at the plug-in's own data.
+//
+// Commands run up to a number at once on threads of their own; the plug-in is only ever
+// called from the thread that called into this library, one request at a time.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "host/make/command_log.h"
+#include "host/make/job_runner.h"
 
 #include "host/app/project_paths.h"
 #include "os/file_system.h"
@@ -17,7 +26,14 @@
 
 namespace {
 
+using make::CommandLog;
+using make::Job;
+using make::JobRunner;
+
 struct MakeState {
+  int jobs = 0;                   // commands at once; 0: one per core
+  double timeout_seconds = 0;     // per command; 0: no limit
+  std::atomic<bool> cancelled{false};
   void** make_table = nullptr;    // the plug-in's MakeTable (callbacks in slots 12, 13)
   void** plugin_table = nullptr;  // the plug-in's PluginTable (LookupFile in slot 20)
   std::string project_folder;     // Windows form, with its trailing "\"
@@ -98,14 +114,16 @@ std::vector<std::string> Headers(const std::string& source) {
   return headers;
 }
 
+// An input written in the same instant as the output may have been written after the tool
+// read it, so equal times count as out of date.
 bool ObjectOutOfDate(const std::string& object, const std::string& source) {
   int64_t object_time = TimeOf(object);
   if (object_time < 0) return true;
-  if (TimeOf(source) > object_time) return true;
+  if (TimeOf(source) >= object_time) return true;
   for (const std::string& header : Headers(source)) {
     int64_t header_time = TimeOf(header);
     // A header that is gone may have been renamed; compiling again finds out.
-    if (header_time < 0 || header_time > object_time) return true;
+    if (header_time < 0 || header_time >= object_time) return true;
   }
   return false;
 }
@@ -118,50 +136,102 @@ void HandOutput(std::string output) {
   tool_output(output.data(), static_cast<int32_t>(output.size()));
 }
 
-// The plug-in judges a step only by the errors it counts in the output, so a program that
-// could not start or died silently must say so there.
-void RunCommand(const std::string& command) {
-  os::ProcessResult result = os::RunProcess(command, "");
-  std::string output = result.output;
-  if (!result.started) {
-    if (!output.empty() && output.back() != '\n') output += '\n';
-    output += "error: cannot start " + command + "\n";
-  } else if (result.exit_code != 0 && output.empty()) {
-    output = "error: " + command + " ended with exit code " + std::to_string(result.exit_code) + "\n";
-  }
-  HandOutput(output);
+int JobCount() {
+  if (State().jobs > 0) return State().jobs;
+  unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
-// Asks the plug-in for the element's command and runs it; true when a command ran.
-bool RunElement(XmlNode* element, bool out_of_date) {
+// The command the plug-in would hand out for the element, without its side effects.
+std::string QueryCommand(XmlNode* element) {
   auto file_command = SlotAs<FileCommandFn>(State().make_table, kMakeFileCommand);
-  if (file_command == nullptr) return false;
+  if (file_command == nullptr) return "";
+  ThreeWordText* text = file_command(kCommandQueryWord1, kCommandQueryWord2, element, 1);
+  return text ? TextOf(*text) : "";
+}
+
+// Asks the plug-in for the element's command; "" when it has none to run.
+std::string RequestCommand(XmlNode* element, bool out_of_date) {
+  auto file_command = SlotAs<FileCommandFn>(State().make_table, kMakeFileCommand);
+  if (file_command == nullptr) return "";
   ThreeWordText* text = file_command(nullptr, nullptr, element, out_of_date ? 1 : 0);
   // The text is shared by all requests; copy it before anything can ask again.
-  std::string command = text ? TextOf(*text) : "";
-  if (command.empty()) return false;
-  RunCommand(command);
-  return true;
+  return text ? TextOf(*text) : "";
 }
+
+// A build's bookkeeping of finished commands: their output goes to the plug-in, a failure is
+// made visible to its error count and leaves no output behind that a later build could take
+// for a good one (also the linker's copy in the intermediate folder), a success is logged.
+struct Finisher {
+  CommandLog* log;
+  std::vector<std::string> also_remove;  // with a failed link
+
+  void operator()(Job& job) {
+    std::string output = job.result.output;
+    if (!job.failure.empty()) {
+      if (!output.empty() && output.back() != '\n') output += '\n';
+      output += job.failure + "\n";
+    }
+    HandOutput(output);
+    if (job.target.empty()) return;
+    if (job.failed) {
+      log->Forget(job.target);
+      os::RealFileSystem().Delete(job.target);
+      for (const std::string& path : also_remove) os::RealFileSystem().Delete(path);
+    } else {
+      log->Record(job.target, job.command);
+    }
+  }
+};
+
+std::unique_ptr<Job> MakeJob(const std::string& command, const std::string& target,
+                             bool check_target) {
+  auto job = std::make_unique<Job>();
+  job->command = command;
+  // The plug-in sets the folder a command expects before it hands the command out.
+  job->folder = os::RealFileSystem().CurrentFolder();
+  job->target = target;
+  job->check_target = check_target && !target.empty();
+  return job;
+}
+
+std::string IntermediateFolder(const XmlNode* configuration) {
+  std::string folder =
+      ResolveProjectPath(Attribute(configuration->FindChild("SDCC_List"), "Path"));
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
+
+bool Stopped(JobRunner& runner) { return State().cancelled.load() || runner.AnyFailed(); }
 
 struct BuildWalk {
   std::string intermediate_folder;
   bool rebuild_all = false;
   bool any_rebuilt = false;
+  CommandLog* log = nullptr;
+  JobRunner* runner = nullptr;
   std::vector<std::string> objects;
   std::vector<std::string> libraries;  // library files of the project, linked in as they are
 
-  void Walk(XmlNode* parent) {
+  // False when the walk stopped early: after a failure no new work starts.
+  bool Walk(XmlNode* parent) {
     for (XmlNode* child = parent->first_child(); child; child = child->next_sibling()) {
       if (child->NameIs("File")) {
-        VisitFile(child);
+        if (!VisitFile(child)) return false;
       } else if (child->NameIs("Filter")) {
-        Walk(child);
+        if (!Walk(child)) return false;
       }
     }
+    return true;
   }
 
-  void VisitFile(XmlNode* file) {
+  bool OutOfDate(XmlNode* file, const std::string& object, const std::string& relative) {
+    if (ObjectOutOfDate(object, ResolveProjectPath(relative))) return true;
+    std::string command = QueryCommand(file);
+    return !command.empty() && command != log->CommandOf(object);
+  }
+
+  bool VisitFile(XmlNode* file) {
     std::string relative = Attribute(file, "RelativePath");
     std::string output = Attribute(file, "Output");
     int32_t type = 0;
@@ -171,10 +241,21 @@ struct BuildWalk {
     std::string object;
     if (!relative.empty() && !output.empty()) {
       object = intermediate_folder + "\\" + output;
-      if (!out_of_date) out_of_date = ObjectOutOfDate(object, ResolveProjectPath(relative));
+      if (!out_of_date) out_of_date = OutOfDate(file, object, relative);
     }
-    if (RunElement(file, out_of_date)) any_rebuilt = true;
+    // The plug-in assembles a file itself while it answers; what ran before is shown first.
+    if (type == 2 && out_of_date) runner->WaitAll();
+    // The plug-in may scan the file while it answers: that takes the free place.
+    runner->WaitForSlot();
+    if (Stopped(*runner)) return false;
+    std::string command = RequestCommand(file, out_of_date);
     if (!object.empty()) objects.push_back(object);
+    if (command.empty()) return true;
+    any_rebuilt = true;
+    // Only a C or C++ compile is known to write the object named after it.
+    bool compile = type == 1 || type == 3;
+    runner->Start(MakeJob(command, compile ? object : std::string(), true));
+    return true;
   }
 };
 
@@ -185,41 +266,91 @@ void OpenProject(MakeProjectInfo* info) {
   if (info->root != nullptr) State().root = info->root;
 }
 
+bool LinkOutOfDate(const BuildWalk& walk, const std::string& output_path) {
+  if (walk.any_rebuilt || walk.rebuild_all) return true;
+  int64_t output_time = TimeOf(output_path);
+  if (output_time < 0) return true;
+  for (const std::string& object : walk.objects) {
+    if (TimeOf(object) >= output_time) return true;
+  }
+  // A rebuilt library changes the program as much as a rebuilt object; one that is gone
+  // is left for the linker to report.
+  for (const std::string& library : walk.libraries) {
+    int64_t library_time = TimeOf(library);
+    if (library_time < 0 || library_time >= output_time) return true;
+  }
+  std::string command = QueryCommand(State().root);
+  return !command.empty() && command != walk.log->CommandOf(output_path);
+}
+
+// What the linker writes before the plug-in moves it to the output folder.
+std::string LinkerCopy(const std::string& intermediate_folder, const std::string& output_path) {
+  size_t slash = output_path.rfind('\\');
+  return intermediate_folder + "\\" +
+         (slash == std::string::npos ? output_path : output_path.substr(slash + 1));
+}
+
 int32_t Build(const char* configuration_name, int32_t rebuild_all) {
   const XmlNode* configuration = FindConfiguration(configuration_name);
   XmlNode* files = State().root ? State().root->FindChild("Files") : nullptr;
   if (configuration == nullptr || files == nullptr) return 0;
 
+  CommandLog log;
   BuildWalk walk;
   walk.rebuild_all = rebuild_all != 0;
-  walk.intermediate_folder =
-      ResolveProjectPath(Attribute(configuration->FindChild("SDCC_List"), "Path"));
-  while (!walk.intermediate_folder.empty() && walk.intermediate_folder.back() == '\\') {
-    walk.intermediate_folder.pop_back();
-  }
+  walk.intermediate_folder = IntermediateFolder(configuration);
+  log.Load(walk.intermediate_folder);
+  walk.log = &log;
+  Finisher finisher{&log, {}};
+  JobRunner runner(JobCount(), State().timeout_seconds, [&finisher](Job& job) { finisher(job); });
+  walk.runner = &runner;
   walk.Walk(files);
-
-  bool link = walk.any_rebuilt || walk.rebuild_all;
-  if (!link) {
-    int64_t output_time = TimeOf(OutputPath(configuration));
-    link = output_time < 0;
-    for (const std::string& object : walk.objects) {
-      if (TimeOf(object) > output_time) link = true;
-    }
-    // A rebuilt library changes the program as much as a rebuilt object; one that is gone
-    // is left for the linker to report.
-    for (const std::string& library : walk.libraries) {
-      int64_t library_time = TimeOf(library);
-      if (library_time < 0 || library_time > output_time) link = true;
-    }
+  runner.WaitAll();
+  if (State().cancelled.load()) {
+    log.Save();
+    return 0;
   }
-  RunElement(State().root, link);
-  return 1;
+
+  // After a failure the plug-in, which counted the error, refuses the link itself.
+  const std::string output_path = OutputPath(configuration);
+  bool link = runner.AnyFailed() || LinkOutOfDate(walk, output_path);
+  std::string command = RequestCommand(State().root, link);
+  if (!command.empty()) {
+    finisher.also_remove = {LinkerCopy(walk.intermediate_folder, output_path)};
+    // A linker that fails without a word must not leave the last program looking new.
+    os::RealFileSystem().Delete(output_path);
+    os::RealFileSystem().Delete(finisher.also_remove.front());
+    // Logged under the output's name; whether the linker's file is there the plug-in checks,
+    // which knows where it lands.
+    runner.Start(MakeJob(command, output_path, false));
+    runner.WaitAll();
+  }
+  log.Save();
+  return State().cancelled.load() ? 0 : 1;
 }
 
-int32_t CompileFile(const char* /*configuration*/, XmlNode* file) {
+int32_t CompileFile(const char* configuration_name, XmlNode* file) {
   if (file == nullptr) return 0;
-  return RunElement(file, true) ? 1 : 0;
+  const XmlNode* configuration = FindConfiguration(configuration_name);
+  CommandLog log;
+  std::string target;
+  if (configuration != nullptr) {
+    std::string folder = IntermediateFolder(configuration);
+    log.Load(folder);
+    std::string output = Attribute(file, "Output");
+    int32_t type = 0;
+    file->GetAttributeInt("FileType", &type);
+    if (!output.empty() && (type == 1 || type == 3)) target = folder + "\\" + output;
+  }
+  std::string command = RequestCommand(file, true);
+  if (command.empty()) return 0;
+  Finisher finisher{&log, {}};
+  {
+    JobRunner runner(1, State().timeout_seconds, [&finisher](Job& job) { finisher(job); });
+    runner.Start(MakeJob(command, target, true));
+  }
+  log.Save();
+  return 1;
 }
 
 intptr_t ForwardTarget(intptr_t, intptr_t, intptr_t, intptr_t) { return 0; }
@@ -241,3 +372,20 @@ ORM_EXPORT void OrmMakeEntry(void** make_table) {
 // The real host gives its make library the plug-in's table at start-up; the make library
 // needs it for the dependency lookups.
 ORM_EXPORT void OrmMakeSetHostTable(void** plugin_table) { State().plugin_table = plugin_table; }
+
+// How many commands run at once (0: one per core) and how long one may run (0: no limit),
+// for the runs to come; a cancel of an earlier run is forgotten.
+ORM_EXPORT void OrmMakeSetOptions(int32_t jobs, int32_t timeout_seconds) {
+  State().cancelled.store(false);
+  os::ResetCancel();
+  State().jobs = jobs > 0 ? jobs : 0;
+  State().timeout_seconds = timeout_seconds > 0 ? timeout_seconds : 0;
+}
+
+// Stops the running commands with everything they started, removes what they were writing,
+// and ends the build unfinished; nothing starts until OrmMakeSetOptions is called again.
+// Safe to call from a signal handler.
+ORM_EXPORT void OrmMakeCancel() {
+  State().cancelled.store(true);
+  os::CancelProcesses();
+}

@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -37,10 +39,11 @@ std::string ElementName(XmlNode* element) {
   return path ? path : element->NameText();
 }
 
-ThreeWordText* FakeFileCommand(void*, void*, XmlNode* element, int32_t out_of_date) {
+ThreeWordText* FakeFileCommand(void* word1, void* word2, XmlNode* element, int32_t out_of_date) {
   std::string name = ElementName(element);
-  fake->requests.push_back(name + ":" + std::to_string(out_of_date));
-  fake->text_storage = out_of_date ? fake->commands[name] : "";
+  bool query = word1 == kCommandQueryWord1 && word2 == kCommandQueryWord2;
+  if (!query) fake->requests.push_back(name + ":" + std::to_string(out_of_date));
+  fake->text_storage = out_of_date || query ? fake->commands[name] : "";
   fake->text = {fake->text_storage.data(), fake->text_storage.size() + 1, fake->text_storage.size()};
   return &fake->text;
 }
@@ -121,6 +124,29 @@ class MakeLibraryTest : public ::testing::Test {
     utimbuf times{time, time};
     ::utime(path.c_str(), &times);
   }
+  void SetOptions(int32_t jobs, int32_t timeout_seconds) {
+    auto set = reinterpret_cast<void (*)(int32_t, int32_t)>(::dlsym(library_, "OrmMakeSetOptions"));
+    ASSERT_NE(set, nullptr);
+    set(jobs, timeout_seconds);
+  }
+  // The C sources get their FileType, so their commands are known to write their objects.
+  void MarkSources() {
+    WalkFiles(root_, [](XmlNode* file) {
+      std::string path = file->GetAttribute("RelativePath");
+      if (path.size() > 2 && path.substr(path.size() - 2) == ".c") file->SetAttributeInt("FileType", 1);
+    });
+  }
+  static void WalkFiles(XmlNode* node, const std::function<void(XmlNode*)>& visit) {
+    for (XmlNode* child = node->first_child(); child; child = child->next_sibling()) {
+      if (child->NameIs("File")) visit(child);
+      WalkFiles(child, visit);
+    }
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(folder_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  bool Exists(const std::string& name) { return ::access((folder_ + "/" + name).c_str(), F_OK) == 0; }
   int32_t Build(const char* configuration, int32_t rebuild_all) {
     return SlotAs<MakeBuildFn>(make_table_, kMakeBuild)(configuration, rebuild_all);
   }
@@ -212,7 +238,149 @@ TEST_F(MakeLibraryTest, ProgramThatCannotStartIsReportedAsAnError) {
   fake_.commands["HalvardProject"] = "/nonexistent/sdcc -o x";
   EXPECT_EQ(Build("Debug", 1), 1);
   ASSERT_EQ(fake_.outputs.size(), 1u);
-  EXPECT_EQ(fake_.outputs[0], "error: cannot start /nonexistent/sdcc -o x\n");
+  EXPECT_EQ(fake_.outputs[0], "error: cannot start /nonexistent/sdcc\n");
+}
+
+// A step fails when its program fails, however it says so; the plug-in must count an error
+// for it, its object must go, and no new work starts after it.
+TEST_F(MakeLibraryTest, AFailedStepIsAnErrorAndLeavesNoObject) {
+  struct Case {
+    const char* what;
+    std::string command;
+    std::string output;
+  };
+  const Case kCases[] = {
+      {"exit status", "sh -c \"echo note; exit 2\"", "note\nerror: sh ended with exit code 2\n"},
+      {"exit status, error told", "sh -c \"echo a.c:1: error 9: bad; exit 1\"",
+       "a.c:1: error 9: bad\n"},
+      {"signal", "sh -c \"kill -9 $$\"", "error: sh was killed by signal 9\n"},
+      {"empty object (a full disk)", "sh -c \": > Debug/a.rel\"",
+       "error: sh did not write " + Windows("/Debug/a.rel") + "\n"},
+      {"no program", "Z:\\none\\cc.exe x", "error: cannot start Z:\\none\\cc.exe\n"},
+  };
+  MarkSources();
+  SetOptions(1, 0);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Touch("a.c", 2500);  // newer than its object
+    std::ofstream(folder_ + "/Debug/a.rel") << "an old object";
+    fake_.commands[".\\a.c"] = c.command;
+    fake_.commands["b.c"] = "true";
+    fake_.requests.clear();
+    fake_.outputs.clear();
+    ASSERT_EQ(::chdir(folder_.c_str()), 0);
+    EXPECT_EQ(Build("Debug", 1), 1);
+    ASSERT_FALSE(fake_.outputs.empty());
+    EXPECT_EQ(fake_.outputs[0], c.output);
+    EXPECT_FALSE(Exists("Debug/a.rel"));
+    // b.c is never asked for; the root is, so that the plug-in refuses the link.
+    EXPECT_EQ(fake_.requests, (std::vector<std::string>{".\\a.c:1", "HalvardProject:1"}));
+  }
+}
+
+TEST_F(MakeLibraryTest, AChangedCommandRebuildsAndTheLogSurvivesDamage) {
+  MarkSources();
+  std::ofstream(folder_ + "/Debug/a.rel") << "object";
+  std::ofstream(folder_ + "/Debug/b.rel") << "object";
+  fake_.commands[".\\a.c"] = "true a";
+  fake_.commands["b.c"] = "true b";
+  auto requested = [&](const char* name) {
+    for (const std::string& request : fake_.requests) {
+      if (request == std::string(name) + ":1") return true;
+    }
+    return false;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool a, b;
+  };
+  const Case kCases[] = {
+      {"no log yet", [] {}, true, true},
+      {"same commands", [] {}, false, false},
+      {"changed option", [&] { fake_.commands["b.c"] = "true b --model-large"; }, false, true},
+      {"damaged log", [&] { std::ofstream(folder_ + "/Debug/.pravex-commands") << "\x01\xff"; },
+       true, true},
+      {"log is a folder", [&] {
+         ::unlink((folder_ + "/Debug/.pravex-commands").c_str());
+         ::mkdir((folder_ + "/Debug/.pravex-commands").c_str(), 0755);
+       }, true, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    fake_.requests.clear();
+    EXPECT_EQ(Build("Debug", 0), 1);
+    EXPECT_EQ(requested(".\\a.c"), c.a);
+    EXPECT_EQ(requested("b.c"), c.b);
+  }
+}
+
+// Two commands at once: the first one sees the second start before it ends. Their output
+// still arrives whole and in the order of the files, although the second one ends first.
+TEST_F(MakeLibraryTest, RunsCommandsAtOnceAndKeepsTheirOutputInOrder) {
+  MarkSources();
+  std::ofstream(folder_ + "/Debug/a.rel") << "object";
+  std::ofstream(folder_ + "/Debug/b.rel") << "object";
+  const std::string marker = folder_ + "/b.started";
+  struct Case {
+    int32_t jobs;
+    int tries;  // a waits this many tenths of a second for b at most
+    std::vector<std::string> outputs;
+  };
+  const Case kCases[] = {
+      {2, 100, {"A together\n", "B\n"}},
+      {1, 5, {"A alone\n", "B\n"}},
+  };
+  int round = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.jobs);
+    ::unlink(marker.c_str());
+    // A new command each round: the log says the objects are up to date otherwise.
+    fake_.commands[".\\a.c"] =
+        "sh -c \"i=0; while [ ! -e '" + marker + "' ] && [ $i -lt " + std::to_string(c.tries) +
+        " ]; do sleep 0.1; i=$((i+1)); done; [ -e '" + marker +
+        "' ] && echo A together || echo A alone; : " + std::to_string(round) + "\"";
+    fake_.commands["b.c"] = "sh -c \"echo > '" + marker + "'; echo B; : " + std::to_string(round) + "\"";
+    ++round;
+    fake_.outputs.clear();
+    SetOptions(c.jobs, 0);
+    EXPECT_EQ(Build("Debug", 0), 1);
+    EXPECT_EQ(fake_.outputs, c.outputs);
+  }
+}
+
+TEST_F(MakeLibraryTest, AToolThatRunsTooLongIsStoppedAsAFailedStep) {
+  MarkSources();
+  Touch("a.c", 2500);
+  std::ofstream(folder_ + "/Debug/a.rel") << "object";
+  fake_.commands[".\\a.c"] = "sleep 30";
+  SetOptions(1, 1);
+  EXPECT_EQ(Build("Debug", 0), 1);
+  ASSERT_FALSE(fake_.outputs.empty());
+  EXPECT_EQ(fake_.outputs[0], "error: sleep ran too long and was stopped\n");
+  EXPECT_FALSE(Exists("Debug/a.rel"));
+  SetOptions(0, 0);
+}
+
+TEST_F(MakeLibraryTest, ACancelledBuildStopsItsToolsAndRemovesWhatTheyWrote) {
+  MarkSources();
+  Touch("a.c", 2500);
+  fake_.commands[".\\a.c"] = "sh -c \"echo partial > Debug/a.rel; sleep 30\"";
+  ASSERT_EQ(::chdir(folder_.c_str()), 0);
+  SetOptions(1, 0);
+  auto cancel = reinterpret_cast<void (*)()>(::dlsym(library_, "OrmMakeCancel"));
+  ASSERT_NE(cancel, nullptr);
+  std::thread canceller([&] {
+    while (!Exists("Debug/a.rel") || Read("Debug/a.rel").empty()) ::usleep(10000);
+    cancel();
+  });
+  EXPECT_EQ(Build("Debug", 1), 0);  // unfinished: no result to report
+  canceller.join();
+  EXPECT_FALSE(Exists("Debug/a.rel"));
+  // Neither b.c nor the root was asked for.
+  EXPECT_EQ(fake_.requests, std::vector<std::string>{".\\a.c:1"});
+  SetOptions(0, 0);
 }
 
 TEST_F(MakeLibraryTest, UnknownConfigurationDoesNotBuild) {

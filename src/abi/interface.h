@@ -129,6 +129,11 @@ typedef int32_t (*MakeCompileFileFn)(const char* configuration, XmlNode* file);
 typedef int32_t (*MakeBuildFn)(const char* configuration, int32_t rebuild_all);
 typedef ThreeWordText* (*FileCommandFn)(void* word1, void* word2, XmlNode* element,
                                         int32_t out_of_date);
+// Our make library passes these as FileCommand's two leading words to learn the command an
+// element would get, to compare it with the one that made its output: the plug-in then only
+// composes it, and prints, runs, scans and marks nothing.
+inline void* const kCommandQueryWord1 = reinterpret_cast<void*>(0x50525658);
+inline void* const kCommandQueryWord2 = reinterpret_cast<void*>(0x434d4451);
 typedef void (*ToolOutputFn)(const char* text, int32_t length);
 typedef void (*OrmMakeEntryFn)(void** make_table);
 

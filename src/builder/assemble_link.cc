@@ -71,7 +71,7 @@ std::string Builder::AssembleFile(XmlNode* file) {
   if (const char* output = file->GetAttribute("Output")) {
     fs->Move(stem + "rel", ObjectFolder() + "\\" + std::string(output));
   }
-  ScanFile(relative_path);
+  ScanFile(relative_path, file);
   return std::string(buffer.data(), static_cast<size_t>(length));
 }
 
@@ -85,7 +85,7 @@ int32_t Builder::AssembleCommand(XmlNode* file, XmlNode* configuration) {
 }
 
 int32_t Builder::LinkCommand(XmlNode* root, XmlNode* configuration) {
-  if (error_count != 0) {
+  if (error_count != 0 && !composing_only) {
     Print("Target not created\r\n");
     return 0;
   }

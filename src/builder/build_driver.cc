@@ -35,6 +35,18 @@ void Builder::ClearFilterMarks(XmlNode* first) {
   }
 }
 
+std::string Builder::LinkedFile() const {
+  if (output_type == 1) return output_folder + "\\" + output_file_name;
+  if (toolchain_generation == 3) return ObjectFolder() + "\\" + output_file_name;
+  return produced_hex;
+}
+
+void Builder::RemoveLinkResults() {
+  fs->Delete(LinkedFile());
+  fs->Delete(output_folder + "\\" + output_file_name);
+  if (output_type == 0 && toolchain_generation != 3) fs->Delete(produced_debug);
+}
+
 int32_t Builder::Build(int32_t rebuild) {
   if (rebuild != 0) Clean();
   full_rebuild = 0;
@@ -78,6 +90,14 @@ int32_t Builder::Build(int32_t rebuild) {
     clear_marks();
     RunAfterBuildCommands(defaults, user);
     return 0;
+  }
+  // A link that reported errors, or whose file is not there, created nothing: its remains
+  // must not pass for a program, and no line may say it was created.
+  if (link_flag != 0 && (error_count != 0 || !fs->Exists(LinkedFile()))) {
+    RemoveLinkResults();
+    Print("Target not created\r\n");
+    link_flag = 0;
+    if (error_count == 0) error_count = 1;
   }
   if (link_flag == 0) {
     Print("\r\nresult: %d error(s), %d warning(s)", error_count, warning_count);

@@ -54,6 +54,39 @@ TEST(Build, CompilesLinksAndReports) {
   EXPECT_EQ(out.back(), "\r\ndemo.hex created - 0 error(s), 1 warning(s)");
 }
 
+// A linker that fails says so only through the make library's error line (its own message
+// is a warning); nothing it left may pass for a program, and no line may say it was created.
+TEST(Build, FailedLinkCreatesNothing) {
+  struct Case {
+    const char* what;
+    bool writes_output;
+    const char* link_output;
+    const char* result;
+  };
+  const Case kCases[] = {
+      {"failed with a leftover file", true,
+       "?ASlink-Warning-Undefined Global '_f' referenced by module 'main'\n"
+       "error: sdcc ended with exit code 1\n",
+       "\r\nresult: 1 error(s), 1 warning(s)"},
+      {"said nothing, wrote nothing", false, "", "\r\nresult: 1 error(s), 0 warning(s)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TwoFiles p;
+    p.link_writes_output = c.writes_output;
+    p.tool_output = [&](const std::string& command) {
+      return command.find(" -c ") == std::string::npos ? c.link_output : "";
+    };
+    EXPECT_EQ(p.engine().Build(0), 0);
+    const Texts& out = p.output();
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out[out.size() - 2], "Target not created\r\n");
+    EXPECT_EQ(out.back(), c.result);
+    EXPECT_EQ(p.AllOutput().find("created -"), std::string::npos);
+    EXPECT_FALSE(p.t.fs.Exists("Z:\\w\\Debug\\demo.hex"));
+  }
+}
+
 TEST(Build, ErrorsRefuseTheLink) {
   TwoFiles p;
   p.tool_output = [](const std::string& command) {

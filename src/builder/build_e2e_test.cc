@@ -1,12 +1,18 @@
 // The build engine with the real SDCC tools, driven through the pravex command and the host
 // folder of the build tree, on copies of the example projects.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
-#include <utime.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -16,6 +22,8 @@
 #include <vector>
 
 #include "testing/test_support.h"
+
+extern char** environ;
 
 namespace {
 
@@ -86,15 +94,17 @@ class BuildE2e : public ::testing::Test {
     Write(path, text.replace(at, from.size(), to));
   }
   // Makes one file newer than everything built so far: all files of the test move a minute
-  // into the past, the file itself to now.
+  // into the past (keeping the fractions of their times, which decide the order of files
+  // written within one second), the file itself to now.
   void Touch(const fs::path& path) {
     for (const auto& entry : fs::recursive_directory_iterator(top_)) {
       struct stat status {};
       if (::stat(entry.path().c_str(), &status) != 0) continue;
-      struct utimbuf times {status.st_atime, status.st_mtime - 60};
-      ::utime(entry.path().c_str(), &times);
+      struct timespec times[2] = {status.st_atim, status.st_mtim};
+      times[1].tv_sec -= 60;
+      ::utimensat(AT_FDCWD, entry.path().c_str(), times, 0);
     }
-    ASSERT_EQ(::utime(path.c_str(), nullptr), 0) << path;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0) << path;
   }
   std::set<std::string> Files(const fs::path& folder) {
     std::set<std::string> names;
@@ -154,6 +164,115 @@ TEST_F(BuildE2e, BuildsThenBuildsOnlyWhatChanged) {
   EXPECT_EQ(Count(fifth.out, "Linking"), 1) << fifth.out;
 }
 
+// An edit in the same instant as the build that made the object: the object may predate it.
+TEST_F(BuildE2e, AnEditWithinTheSameSecondAsTheBuildRecompiles) {
+  ASSERT_EQ(Pravex({"build", prj_}).exit_code, 0);
+  fs::path format = top_ / "uart/util/format.c";
+  struct stat object {};
+  ASSERT_EQ(::stat((top_ / "uart/Debug/format.rel").c_str(), &object), 0);
+  Write(format, Read(format) + "\n/* edited */\n");
+  struct timespec times[2] = {object.st_mtim, object.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, format.c_str(), times, 0), 0);
+  Outcome edited = Pravex({"build", prj_});
+  EXPECT_EQ(edited.exit_code, 0) << edited.out;
+  EXPECT_EQ(Count(edited.out, "Compiling"), 1) << edited.out;
+  EXPECT_NE(edited.out.find("Compiling format.c..."), std::string::npos) << edited.out;
+  EXPECT_EQ(Count(Pravex({"build", prj_}).out, "Compiling"), 0);
+}
+
+// The linker fails on these, with nothing but warnings and its exit status to say so.
+TEST_F(BuildE2e, ALinkThatFailsIsAFailedBuildAndLeavesNoProgram) {
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+    const char* message;
+  };
+  fs::path main_c = top_ / "uart/main.c", format = top_ / "uart/util/format.c";
+  const std::string main_text = Read(main_c), format_text = Read(format);
+  const Case kCases[] = {
+      {"undefined function",
+       [&] { Edit(main_c, "void main(void)\n{\n", "void missing(void);\nvoid main(void)\n{\n    missing();\n"); },
+       "_missing"},
+      {"defined twice",
+       [&] {
+         Write(main_c, main_text + "\nint twin(void) { return 1; }\n");
+         Write(format, format_text + "\nint twin(void) { return 2; }\n");
+       },
+       "_twin"},
+  };
+  ASSERT_EQ(Pravex({"build", prj_}).exit_code, 0);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Write(main_c, main_text);
+    Write(format, format_text);
+    c.edit();
+    Outcome failed = Pravex({"build", prj_});
+    EXPECT_NE(failed.exit_code, 0) << failed.out;
+    EXPECT_NE(failed.out.find(c.message), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find("Target not created"), std::string::npos) << failed.out;
+    EXPECT_EQ(failed.out.find("created -"), std::string::npos) << failed.out;
+    EXPECT_EQ(failed.out.find("Stack starts"), std::string::npos) << failed.out;
+    EXPECT_FALSE(fs::exists(top_ / "uart/Debug/uart.hex"));
+    // Nothing of it passes for up to date: the next build links again and fails again.
+    Outcome again = Pravex({"build", prj_});
+    EXPECT_NE(again.exit_code, 0) << again.out;
+    EXPECT_NE(again.out.find("Linking"), std::string::npos) << again.out;
+  }
+  Write(main_c, main_text);
+  Write(format, format_text);
+  Outcome fixed = Pravex({"build", prj_});
+  EXPECT_EQ(fixed.exit_code, 0) << fixed.out;
+  EXPECT_TRUE(fs::exists(top_ / "uart/Debug/uart.hex"));
+}
+
+// An option changed in the project file by hand changes the compile command: everything it
+// touches is compiled again, and changing it back does the same.
+TEST_F(BuildE2e, AChangedOptionRecompiles) {
+  ASSERT_EQ(Pravex({"build", prj_}).exit_code, 0);
+  Edit(prj_, "DSTType=\"0\"", "DSTType=\"2\"");
+  Outcome large = Pravex({"build", prj_});
+  EXPECT_EQ(Count(large.out, "Compiling"), 2) << large.out;
+  EXPECT_NE(large.out.find("Linking"), std::string::npos) << large.out;
+  Edit(prj_, "DSTType=\"2\"", "DSTType=\"0\"");
+  Outcome small = Pravex({"build", prj_});
+  EXPECT_EQ(small.exit_code, 0) << small.out;
+  EXPECT_EQ(Count(small.out, "Compiling"), 2) << small.out;
+  EXPECT_EQ(Count(Pravex({"build", prj_}).out, "Compiling"), 0);
+}
+
+// SIGTERM while a tool runs: the tool and what it started stop at once, and pravex ends
+// without touching the project file.
+TEST_F(BuildE2e, ASignalStopsTheToolsAndLeavesTheProjectAlone) {
+  Edit(prj_, "BfB=\"0,&lt;>#0,&lt;>\"",
+       "BfB=\"1,&lt;sh -c &quot;(sleep 3; touch late) &amp; touch begun; sleep 30&quot;>#0,&lt;>\"");
+  const std::string project_text = Read(prj_);
+  std::vector<std::string> words = {pravex_, "build", prj_};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, (top_ / "uart").c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, (top_ / "stderr.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, pravex_.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  for (int i = 0; i < 300 && !fs::exists(top_ / "uart/begun"); ++i) ::usleep(20000);
+  ASSERT_TRUE(fs::exists(top_ / "uart/begun"));
+  time_t signalled = ::time(nullptr);
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_LT(::time(nullptr) - signalled, 10);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+  EXPECT_NE(Read(top_ / "stderr.txt").find("interrupted"), std::string::npos);
+  EXPECT_EQ(Read(prj_), project_text);
+  ::usleep(3500000);
+  EXPECT_FALSE(fs::exists(top_ / "uart/late"));  // the tool's background child went too
+}
+
 TEST_F(BuildE2e, ProgramRunsInTheSimulator) {
   if (!fs::exists("/usr/bin/s51")) GTEST_SKIP() << "s51 (sdcc-ucsim) is not installed";
   ASSERT_EQ(Pravex({"build", prj_}).exit_code, 0);
@@ -190,9 +309,10 @@ TEST_F(BuildE2e, CleanRemovesWhatTheBuildMadeAndRebuildMakesItAgain) {
   ASSERT_EQ(Pravex({"build", prj_}).exit_code, 0);
   ASSERT_EQ(Pravex({"clean", prj_}).exit_code, 0);
   std::set<std::string> after = Files(top_ / "uart");
-  // Only the folder the build created may stay.
+  // Only the folder the build created, and the log of the commands that made its files,
+  // may stay.
   for (const std::string& name : after) {
-    if (before.count(name) == 0) {
+    if (before.count(name) == 0 && name != "Debug/.pravex-commands") {
       EXPECT_EQ(name, "Debug");
     }
   }

@@ -46,6 +46,8 @@ class Builder : public ProjectSession {
   void RemoveLinkerCompanions(const std::function<void(const std::string&)>& remove,
                               const std::function<std::string(const std::string&)>& in_intermediate);
   ThreeWordText* FileCommand(XmlNode* element, int32_t out_of_date);
+  // The command FileCommand would hand out for an out-of-date element, with no side effect.
+  ThreeWordText* QueryCommand(XmlNode* element);
   void ToolOutput(const char* text, int32_t length);
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   std::string Translate(const char* text, int32_t length);  // counts into the counters
@@ -54,6 +56,8 @@ class Builder : public ProjectSession {
   std::string AssembleFile(XmlNode* file);
   void CollectObjects(XmlNode* element);                     // appends to objects
   void PlaceOutputFiles();
+  std::string LinkedFile() const;  // what the last link command writes
+  void RemoveLinkResults();        // after a failed link
   int32_t ShowMemorySummary(const std::string& path);
   void ClearFilterMarks(XmlNode* first);
   std::string UniqueObjectName(const std::string& source_path);  // x.rel, x@0.rel, ...
@@ -67,6 +71,7 @@ class Builder : public ProjectSession {
   // --- Dependencies and lookups ---
   void FillDependencies();
   int32_t ScanFile(const std::string& relative_path);
+  int32_t ScanFile(const std::string& relative_path, XmlNode* file);  // file: its element
   int32_t HeadersNewerThan(const std::string& source, int64_t object_time);
   int32_t LookupFile(const char* path, char* buffer, int32_t size, int32_t first);
   int32_t LookupInclude(char* buffer, int32_t size, int32_t first);
@@ -90,6 +95,7 @@ class Builder : public ProjectSession {
   int32_t raw_output = 0;
   int32_t full_rebuild = 0;
   int32_t suppress_file_walk = 0;
+  bool composing_only = false;  // QueryCommand at work: compose, change nothing
   std::string pending_command;
   std::string produced_hex, produced_debug, produced_stem;
   ObjectList objects;

@@ -9,6 +9,7 @@
 #include "builder/message_translator.h"
 #include "cmdline/user_commands.h"
 #include "builder/builder.h"
+#include "os/file_system.h"
 #include "project/three_word_text.h"
 #include "project/project_layout.h"
 #include "abi/xml_node.h"
@@ -49,6 +50,22 @@ ThreeWordText* Builder::FileCommand(XmlNode* element, int32_t out_of_date) {
   return &command_result;
 }
 
+ThreeWordText* Builder::QueryCommand(XmlNode* element) {
+  FreeThreeWordText(&command_result);
+  const std::string saved_command = pending_command;
+  const int32_t saved_link = link_flag, saved_raw = raw_output;
+  const std::string saved_folder = fs->CurrentFolder();
+  composing_only = true;
+  std::string command = CommandForElement(element) != 0 ? pending_command : std::string();
+  composing_only = false;
+  pending_command = saved_command;
+  link_flag = saved_link;
+  raw_output = saved_raw;
+  fs->SetCurrentFolder(saved_folder);
+  command_result = MakeThreeWordText(command);
+  return &command_result;
+}
+
 void Builder::ToolOutput(const char* text, int32_t length) {
   std::string translated = Translate(text, length);
   if (raw_output != 0) {
@@ -60,6 +77,7 @@ void Builder::ToolOutput(const char* text, int32_t length) {
 }
 
 void Builder::Print(const char* format, ...) {
+  if (composing_only) return;
   // Grows past the customary 1024 bytes: a memory summary is often longer, and a cut line
   // would lose its end.
   std::vector<char> buffer(1024);

@@ -35,7 +35,7 @@ int32_t Builder::CommandForElement(XmlNode* element) {
   for (const char* section : {"SDCC_Linker", "SDCC_Output", "SDCC_CParam", "SDCC_User"}) {
     if (configuration->FindChild(section) == nullptr) return 0;
   }
-  if (fs->CreateFolder(ObjectFolder()) == os::CreateFolderResult::kFailed) {
+  if (!composing_only && fs->CreateFolder(ObjectFolder()) == os::CreateFolderResult::kFailed) {
     Print("\r\n创建目标文件夹失败!\r\n");
   }
   raw_output = 0;
@@ -43,16 +43,16 @@ int32_t Builder::CommandForElement(XmlNode* element) {
   if (!element->NameIs(kFileElement)) return 0;
   int32_t type = 0;
   element->GetAttributeInt("FileType", &type);
-  if (type == kFileAssembler) return AssembleCommand(element, configuration);
+  if (type == kFileAssembler) return composing_only ? 0 : AssembleCommand(element, configuration);
   if (type != kFileC && type != kFileCpp) return 0;
   return CompileCommand(element, configuration);
 }
 
 int32_t Builder::CompileCommand(XmlNode* file, XmlNode* configuration) {
-  RunBeforeCompileCommands(defaults, configuration->FindChild("SDCC_User"));
+  if (!composing_only) RunBeforeCompileCommands(defaults, configuration->FindChild("SDCC_User"));
   std::optional<std::string> relative_path = AttributeCopy(file, "RelativePath");
   if (!relative_path) return 0;
-  ScanFile(*relative_path);
+  if (!composing_only) ScanFile(*relative_path, file);
   const std::string folder = ProjectFolderWithSeparator();
   if (folder.empty()) return 0;
   // Without an object name "-o" would name the source itself, and the compiler would write
@@ -83,7 +83,9 @@ int32_t Builder::NeedsCompile(XmlNode* file) {
   const char* output = file->GetAttribute("Output");
   if (output == nullptr) return 1;
   int64_t object_time = fs->LastWriteTime(ObjectFolder() + "\\" + output);
-  if (object_time < 0 || source_time > object_time) return 1;
+  // A source written in the same instant as its object may have been written after the
+  // compiler read it.
+  if (object_time < 0 || source_time >= object_time) return 1;
   return HeadersNewerThan(source, object_time);
 }
 
@@ -120,7 +122,7 @@ int32_t Builder::CompileFile(XmlNode* file) {
       Print("\r\nCreate %s - %d error(s), %d warning(s)", output->c_str(), error_count,
             warning_count);
     }
-    if (relative_path) ScanFile(*relative_path);
+    if (relative_path) ScanFile(*relative_path, file);
     return 1;
   }
   int32_t type = 0;

@@ -85,7 +85,8 @@ std::vector<std::string> ParseMakeRule(const std::string& text) {
 
 namespace {
 
-constexpr int32_t kScanOutputSize = 8000;
+constexpr int32_t kScanOutputSize = 64 * 1024;
+constexpr int32_t kScanOutputLimit = 64 * 1024 * 1024;
 
 XmlNode* FindFileByPath(XmlNode* root, const std::string& relative_path) {
   XmlNode* found = nullptr;
@@ -115,28 +116,36 @@ void Builder::FillDependencies() {
 }
 
 int32_t Builder::ScanFile(const std::string& relative_path) {
+  return ScanFile(relative_path, FindFileByPath(project_root, relative_path));
+}
+
+int32_t Builder::ScanFile(const std::string& relative_path, XmlNode* file) {
   XmlNode* configuration = ActiveConfiguration();
   XmlNode* cparam = configuration ? configuration->FindChild("SDCC_CParam") : nullptr;
   if (cparam == nullptr) return 0;
   // The file's own compile options: headers found through the include folders and
   // definitions of the file and its groups must be tracked too.
-  XmlNode* file = FindFileByPath(project_root, relative_path);
   std::string options = BuildCompilerOptions(
       defaults, file, file ? file->FindChild("SDCC_CParam") : nullptr,
       configuration->FindChild("SDCC_Output"), configuration);
   const std::string source = ResolveProjectPath(relative_path);
   std::string command = compiler_command + options + " -M \"" + source + "\"";
 
-  std::vector<char> buffer(kScanOutputSize, '\0');
+  // The whole list, however long: a header past a cut would never recompile its sources.
+  // A buffer that came back full is too small; the scan runs again with a larger one.
+  std::vector<char> buffer;
   int32_t length = 0;
-  RunProcess(command, project_folder, buffer.data(), kScanOutputSize, &length);
-  if (length < 0) length = 0;
-  bool cut = length >= kScanOutputSize - 1;
-  if (length > kScanOutputSize) length = kScanOutputSize;
+  for (int32_t size = kScanOutputSize;; size *= 2) {
+    buffer.assign(static_cast<size_t>(size), '\0');
+    length = 0;
+    // A scan stopped on its way (a time limit, a cancelled build) knows less than the last.
+    if (RunProcess(command, project_folder, buffer.data(), size, &length) == 0) return 1;
+    if (length < 0) length = 0;
+    if (length > size) length = size;
+    if (length < size - 1 || size >= kScanOutputLimit) break;
+  }
   std::vector<std::string> names =
       build::ParseMakeRule(std::string(buffer.data(), static_cast<size_t>(length)));
-  // The last name of a full buffer may be cut short.
-  if (cut && !names.empty()) names.pop_back();
 
   const std::string source_full = os::ResolvePath(project_folder, source);
   std::set<std::string> headers;
@@ -163,7 +172,7 @@ int32_t Builder::HeadersNewerThan(const std::string& source, int64_t object_time
     std::string path = header.find(':') != std::string::npos
                            ? header
                            : os::ResolvePath(project_folder, header);
-    if (fs->LastWriteTime(path) > object_time) return 1;
+    if (fs->LastWriteTime(path) >= object_time) return 1;
   }
   return 0;
 }

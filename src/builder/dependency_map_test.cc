@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "testing/build_test_support.h"
@@ -89,6 +90,25 @@ TEST(ScanFile, NoHeaderRemovesTheEntry) {
   s.Section("SDCC_CParam")->SetAttribute("Inc", "x");
   s.configuration->RemoveChild(s.Section("SDCC_CParam"));
   EXPECT_EQ(s.engine().ScanFile("src\\main.c"), 0);
+}
+
+// However long the compiler's list, every header is kept: the one past a cut is the one
+// whose edit would otherwise never recompile the source.
+TEST(ScanFile, KeepsTheWholeListHoweverLong) {
+  Scan s;
+  s.answer = "main.rel: src/main.c";
+  for (int i = 0; i < 1500; ++i) {
+    char name[128];
+    std::snprintf(name, sizeof name, " \\\n inc/a_rather_long_header_name_that_fills_the_buffer_%04d.h", i);
+    s.answer += name;
+  }
+  s.answer += "\n";
+  ASSERT_GT(s.answer.size(), 64u * 1024);
+  s.engine().ScanFile("src\\main.c");
+  EXPECT_EQ(s.engine().dependencies["Z:\\w\\src\\main.c"].size(), 1500u);
+  EXPECT_EQ(s.engine().dependencies["Z:\\w\\src\\main.c"].count(
+                ".\\inc\\a_rather_long_header_name_that_fills_the_buffer_1499.h"),
+            1u);
 }
 
 TEST(HeadersNewerThan, ComparesRecordedHeadersWithTheObject) {

@@ -18,7 +18,9 @@ class FileSystem {
   virtual bool Exists(const std::string& path) = 0;  // file or folder
   virtual bool IsFolder(const std::string& path) = 0;
   virtual int64_t Size(const std::string& path) = 0;           // -1 when missing
-  virtual int64_t LastWriteTime(const std::string& path) = 0;  // seconds since epoch; -1 when missing
+  // In the finest unit the system keeps (nanoseconds since the epoch on POSIX), so that two
+  // writes within one second still come in order; -1 when missing. Only the order counts.
+  virtual int64_t LastWriteTime(const std::string& path) = 0;
   virtual bool Delete(const std::string& path) = 0;            // files only
   // Replaces an existing target; across devices the file is copied and the source deleted.
   // A file moved onto itself is kept.

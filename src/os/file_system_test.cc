@@ -17,8 +17,10 @@ namespace {
 
 using test_support::TestFolder;
 
-bool SetWriteTime(const std::string& posix_path, time_t seconds) {
-  struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+constexpr int64_t kSecond = 1000000000;
+
+bool SetWriteTime(const std::string& posix_path, time_t seconds, long nanoseconds = 0) {
+  struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, nanoseconds}};
   return ::utimensat(AT_FDCWD, posix_path.c_str(), times, 0) == 0;
 }
 
@@ -37,7 +39,7 @@ TEST_F(FileSystemTest, QueriesFilesAndFolders) {
   EXPECT_FALSE(fs_.IsFolder(dir_.Win("a.txt")));
   EXPECT_TRUE(fs_.IsFolder(dir_.Win("sub")));
   EXPECT_EQ(fs_.Size(dir_.Win("a.txt")), 5);
-  EXPECT_EQ(fs_.LastWriteTime(dir_.Win("a.txt")), 1700000000);
+  EXPECT_EQ(fs_.LastWriteTime(dir_.Win("a.txt")), 1700000000 * kSecond);
   EXPECT_EQ(fs_.Size(dir_.Win("none")), -1);
   EXPECT_EQ(fs_.LastWriteTime(dir_.Win("none")), -1);
   EXPECT_FALSE(fs_.Exists(""));
@@ -47,6 +49,16 @@ TEST_F(FileSystemTest, QueriesFilesAndFolders) {
   EXPECT_TRUE(fs_.Delete(dir_.Win("a.txt")));
   EXPECT_FALSE(fs_.Exists(dir_.Win("a.txt")));
   EXPECT_FALSE(fs_.Delete(dir_.Win("a.txt")));
+}
+
+// Two writes within one second must still come in order.
+TEST_F(FileSystemTest, WriteTimesKeepFractionsOfASecond) {
+  dir_.Write("early", "");
+  dir_.Write("late", "");
+  ASSERT_TRUE(SetWriteTime(dir_.posix() + "/early", 1700000000, 100));
+  ASSERT_TRUE(SetWriteTime(dir_.posix() + "/late", 1700000000, 900000000));
+  EXPECT_EQ(fs_.LastWriteTime(dir_.Win("early")), 1700000000 * kSecond + 100);
+  EXPECT_LT(fs_.LastWriteTime(dir_.Win("early")), fs_.LastWriteTime(dir_.Win("late")));
 }
 
 TEST_F(FileSystemTest, ReadsWritesAndFollowsCurrentFolder) {
@@ -93,7 +105,7 @@ TEST_F(FileSystemTest, MoveAcrossDevicesCopiesContentsAndTime) {
 
   EXPECT_TRUE(fs_.Move(ToWindowsPath(other + "/m.txt"), dir_.Win("m.txt")));
   EXPECT_EQ(dir_.Read("m.txt"), "moved");
-  EXPECT_EQ(fs_.LastWriteTime(dir_.Win("m.txt")), 1600000000);
+  EXPECT_EQ(fs_.LastWriteTime(dir_.Win("m.txt")), 1600000000 * kSecond);
   EXPECT_FALSE(fs_.Exists(ToWindowsPath(other + "/m.txt")));
   EXPECT_EQ(fs_.ListFolder(dir_.Win()), std::vector<std::string>{"m.txt"});  // no leftovers
   std::filesystem::remove_all(other);

@@ -1,6 +1,10 @@
 #include "os/process.h"
 
+#include <time.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,39 @@ TEST(RunProcessTest, CapturesOutputAndExitCode) {
   ProcessResult missing = RunProcess("Z:\\no\\such\\tool.exe -x", "");
   EXPECT_FALSE(missing.started);
   EXPECT_FALSE(RunProcess("", "").started);
+}
+
+// Waiting ends with the program: a background child holding the output open, a program that
+// runs past its limit or a cancelled run never keep the caller waiting, and a stopped
+// program's whole group goes with it.
+TEST(RunProcessTest, NeverWaitsLongerThanTheProgramOrItsLimit) {
+  time_t started = ::time(nullptr);
+  ProcessResult background = RunProcess("sh -c \"sleep 5 & echo done\"", "");
+  EXPECT_EQ(background.output, "done\n");
+  EXPECT_EQ(background.exit_code, 0);
+
+  TestFolder dir;
+  ProcessResult limited =
+      RunProcess("sh -c \"(sleep 2; echo alive > late) & sleep 20\"", dir.Win(), 0.3);
+  EXPECT_TRUE(limited.started);
+  EXPECT_TRUE(limited.timed_out);
+  EXPECT_NE(limited.exit_code, 0);
+
+  std::thread canceller([] {
+    ::usleep(200000);
+    CancelProcesses();
+  });
+  ProcessResult cancelled = RunProcess("sleep 20", "");
+  canceller.join();
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_FALSE(RunProcess("true", "").started);  // nothing new starts until reset
+  ResetCancel();
+  EXPECT_TRUE(RunProcess("true", "").started);
+  EXPECT_LT(::time(nullptr) - started, 15);
+
+  // The background child of the stopped program was stopped with it.
+  ::usleep(2500000);
+  EXPECT_FALSE(dir.Exists("late"));
 }
 
 TEST(RunProcessTest, RunsInWorkingFolderWithMappedPaths) {

@@ -101,9 +101,11 @@ int32_t LookupSourceEntry(char* buffer, int32_t size, int32_t first) {
   return Guarded([&] { return Engine().LookupSource(buffer, size, first); }, 0);
 }
 
-ThreeWordText* FileCommandEntry(void* /*word1*/, void* /*word2*/, XmlNode* element,
+ThreeWordText* FileCommandEntry(void* word1, void* word2, XmlNode* element,
                                 int32_t out_of_date) {
-  return Guarded([&] { return Engine().FileCommand(element, out_of_date); },
+  bool query = word1 == kCommandQueryWord1 && word2 == kCommandQueryWord2;
+  return Guarded([&] { return query ? Engine().QueryCommand(element)
+                                    : Engine().FileCommand(element, out_of_date); },
                  static_cast<ThreeWordText*>(nullptr));
 }
 

@@ -13,6 +13,9 @@ void Ask(XmlNode* element, int32_t out_of_date) {
   std::string command = text && text->text ? std::string(text->text, text->length) : "";
   if (command.empty()) return;
   current->commands.push_back(command);
+  if (element == current->t.root.get() && current->link_writes_output) {
+    current->t.fs.AddFile(current->engine().LinkedFile(), "linked");
+  }
   std::string output = current->tool_output ? current->tool_output(command) : "";
   current->engine().ToolOutput(output.data(), static_cast<int32_t>(output.size()));
 }

@@ -32,6 +32,7 @@ struct BuildProject {
   // The make library: the commands FileCommand handed out, the output each command gives.
   std::vector<std::string> commands;
   std::function<std::string(const std::string& command)> tool_output;
+  bool link_writes_output = true;  // the link command leaves the linker's file behind
   int32_t make_result = 1;
   int32_t out_of_date = 1;
   int32_t rebuild_all = -1;  // what MakeBuild was given

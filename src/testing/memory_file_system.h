@@ -1,5 +1,6 @@
 // A FileSystem in memory for tests: files and folders with settable times, its own current
 // folder (starting at "Z:\"), case-sensitive names as on POSIX. Every drive root exists.
+// Times are plain ticks of the test's choosing; only their order means anything.
 #pragma once
 
 #include <cstdint>

@@ -106,7 +106,7 @@ class PosixFileSystem : public FileSystem {
   int64_t LastWriteTime(const std::string& path) override {
     struct stat st;
     if (!StatPath(path, &st)) return -1;
-    return static_cast<int64_t>(st.st_mtime);
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   }
 
   bool Delete(const std::string& path) override {

@@ -1,10 +1,14 @@
 // Runs tools as POSIX processes. The command line is split with the Windows rules and each
-// argument is handed to execvp as it is; no shell ever sees it.
+// argument is handed to the program as it is; no shell ever sees it.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +18,8 @@
 #include "os/paths.h"
 #include "os/platform.h"
 #include "os/process.h"
+
+extern char** environ;
 
 namespace os {
 namespace {
@@ -108,14 +114,84 @@ std::string PosixWorkingFolder(std::string_view working_folder) {
   return ToPosixPath(RealFileSystem().CurrentFolder());
 }
 
-void ReadAll(int fd, std::string* output) {
+std::atomic<bool> g_cancelled{false};
+std::atomic<int64_t> g_timeout_ms{0};
+
+int64_t NowMs() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Reads what the pipe holds now; false once it is closed.
+bool ReadAvailable(int fd, std::string* output) {
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      output->append(buffer, static_cast<size_t>(n));
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    output->append(buffer, static_cast<size_t>(n));
+    return n < 0 && errno == EAGAIN;
   }
+}
+
+int ExitCodeOf(int status) {
+  if (status == -1) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+// Stops the whole group: the tool and whatever it started. A polite signal first, so a
+// tool can remove its half-written files; the group is gone for good a moment later.
+void StopGroup(pid_t pid, int* status) {
+  ::kill(-pid, SIGTERM);
+  for (int i = 0; i < 20; ++i) {
+    if (::waitpid(pid, status, WNOHANG) == pid) {
+      ::kill(-pid, SIGKILL);
+      return;
+    }
+    ::usleep(10000);
+  }
+  ::kill(-pid, SIGKILL);
+  while (::waitpid(pid, status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Collects the output until the program ends, then what is left in the pipe; stops the
+// program's group when the deadline passes or the run is cancelled.
+void Collect(pid_t pid, int fd, int64_t deadline_ms, ProcessResult* result) {
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  bool open = true;
+  int status = 0;
+  for (;;) {
+    pid_t waited = ::waitpid(pid, &status, WNOHANG);
+    if (waited == pid) break;
+    if (waited < 0 && errno != EINTR) {
+      status = -1;  // not ours to wait for any more: nothing is known of its end
+      break;
+    }
+    if (g_cancelled.load() || (deadline_ms > 0 && NowMs() >= deadline_ms)) {
+      result->cancelled = g_cancelled.load();
+      result->timed_out = !result->cancelled;
+      StopGroup(pid, &status);
+      break;
+    }
+    // Woken by output, by the end of the output, or after a while to look at the clock and
+    // the program; a program whose output is closed is waited for in short steps.
+    struct pollfd poller = {fd, POLLIN, 0};
+    int wait_ms = 50;
+    if (open) {
+      if (::poll(&poller, 1, wait_ms) > 0) open = ReadAvailable(fd, &result->output);
+    } else {
+      ::usleep(wait_ms * 1000 / 10);
+    }
+  }
+  // A background child may hold the pipe open for ever; take only what is there now.
+  if (open) ReadAvailable(fd, &result->output);
+  result->exit_code = ExitCodeOf(status);
 }
 
 }  // namespace
@@ -130,74 +206,69 @@ std::vector<std::string> MapCommandLine(std::string_view command_line,
   return args;
 }
 
-ProcessResult RunProcess(std::string_view command_line, std::string_view working_folder) {
+void SetProcessTimeout(double seconds) {
+  g_timeout_ms.store(seconds > 0 ? static_cast<int64_t>(seconds * 1000) : 0);
+}
+
+void CancelProcesses() { g_cancelled.store(true); }
+bool ProcessesCancelled() { return g_cancelled.load(); }
+void ResetCancel() { g_cancelled.store(false); }
+
+ProcessResult RunProcess(std::string_view command_line, std::string_view working_folder,
+                         double timeout_seconds) {
   ProcessResult result;
+  if (g_cancelled.load()) {
+    result.cancelled = true;
+    return result;
+  }
   std::vector<std::string> args = MapCommandLine(command_line, working_folder);
   if (args.empty() || args[0].empty()) return result;
   std::string folder = working_folder.empty() ? std::string() : ToPosixPath(working_folder);
+  int64_t limit_ms = timeout_seconds > 0 ? static_cast<int64_t>(timeout_seconds * 1000)
+                                         : g_timeout_ms.load();
 
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  int output[2], status_pipe[2];
+  int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) return result;
-  if (::pipe2(status_pipe, O_CLOEXEC) != 0) {
-    ::close(output[0]);
-    ::close(output[1]);
-    return result;
-  }
-  int null_input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    // Child: only async-signal-safe calls from here on.
-    int error = 0;
-    if (null_input >= 0) ::dup2(null_input, 0);
-    ::dup2(output[1], 1);
-    ::dup2(output[1], 2);
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-      error = errno;
-    } else {
-      ::execvp(argv[0], argv.data());
-      error = errno;
-    }
-    ssize_t ignored = ::write(status_pipe[1], &error, sizeof error);
-    (void)ignored;
-    ::_exit(127);
-  }
+  // Started without copying this process (which may be large and many-threaded): the
+  // system's spawn reports a program that cannot start, or a folder that cannot be entered,
+  // as its result.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 2);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // A group of its own, so that stopping it stops what it started too; default signal
+  // handling, whatever this process set up for itself.
+  sigset_t defaults, none;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
+                                            POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = -1;
+  int error = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
   ::close(output[1]);
-  ::close(status_pipe[1]);
-  if (null_input >= 0) ::close(null_input);
-  if (pid < 0) {
+  if (error != 0) {
     ::close(output[0]);
-    ::close(status_pipe[0]);
     return result;
   }
-
-  // The status pipe closes on a successful exec; otherwise it carries the child's errno.
-  int error = 0;
-  ssize_t n;
-  do {
-    n = ::read(status_pipe[0], &error, sizeof error);
-  } while (n < 0 && errno == EINTR);
-  ::close(status_pipe[0]);
-  result.started = n == 0;
-
-  ReadAll(output[0], &result.output);
+  result.started = true;
+  Collect(pid, output[0], limit_ms > 0 ? NowMs() + limit_ms : 0, &result);
   ::close(output[0]);
-
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return result;
-  }
-  if (result.started) {
-    if (WIFEXITED(status)) {
-      result.exit_code = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-      result.exit_code = 128 + WTERMSIG(status);
-    }
-  }
   return result;
 }
 
