@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/sheet_actions.h"
+
 namespace cli {
 
 class CommandError : public std::runtime_error {
@@ -28,6 +30,7 @@ struct ProjectOptions {  // build, clean, compile, settings
   bool rebuild = false;
   std::string file;           // compile, settings: a file of the project
   std::string group;          // settings: the name of a file group
+  std::vector<SheetAction> actions;  // settings: what to do on the sheet, in order
 };
 
 int New(const NewOptions& options);

@@ -57,7 +57,8 @@ TEST_F(PathListDlgTest, InPlaceEditingCommitsCancelsAndDeletesEmptiedItems) {
   EXPECT_EQ(list.editing_item(), 1);
   EXPECT_FALSE(list.BeginDrag(0));
 
-  list.TypeInEdit("2");
+  // The edit opens with its text selected: the first key replaces it.
+  list.TypeInEdit("\b..\\lib2");
   list.EditKey(kVkReturn);
   EXPECT_FALSE(list.IsEditing());
   EXPECT_FALSE(list.edit().visible());
