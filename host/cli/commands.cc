@@ -20,6 +20,10 @@
 namespace cli {
 namespace {
 
+// Shared with the plug-in's sheet: the actions going in, the outcome coming back.
+constexpr char kSheetScriptVariable[] = "PRAVEX_SHEET_ACTIONS";
+constexpr char kSheetOutcomeVariable[] = "PRAVEX_SHEET_OUTCOME";
+
 // A project file named on the command line, with the forms the host needs. Paths are made
 // absolute at once: starting the plug-in changes the current folder.
 struct ProjectPath {
@@ -374,11 +378,30 @@ int Settings(const ProjectOptions& options) {
   } else if (!options.file.empty()) {
     node = FindProjectFile(loaded.path, loaded.root.get(), options.file);
   }
+  if (options.actions.empty()) {
+    host::HostSession session;
+    Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
+    session.ShowSettings(node);
+    std::fflush(stdout);
+    SaveIfChanged(loaded.path, *loaded.root);
+    return 0;
+  }
+  // The plug-in's sheet reads the actions from the environment it shares with this
+  // process, and leaves its outcome there.
+  std::string script = EncodeSheetActions(options.actions, os::RealFileSystem().CurrentFolder());
+  ::setenv(kSheetScriptVariable, script.c_str(), 1);
+  ::unsetenv(kSheetOutcomeVariable);
   host::HostSession session;
   Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
   session.ShowSettings(node);
   std::fflush(stdout);
-  SaveIfChanged(loaded.path, *loaded.root);
+  const char* outcome_text = std::getenv(kSheetOutcomeVariable);
+  std::string outcome = outcome_text ? outcome_text : "";
+  ::unsetenv(kSheetScriptVariable);
+  ::unsetenv(kSheetOutcomeVariable);
+  if (outcome.rfind("error\t", 0) == 0) throw CommandError(os::GbkToTerminal(outcome.substr(6)));
+  if (outcome.empty()) throw CommandError("the settings sheet did not open");
+  if (outcome == "saved") SaveIfChanged(loaded.path, *loaded.root);
   return 0;
 }
 

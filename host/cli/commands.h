@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/sheet_actions.h"
+
 namespace cli {
 
 class CommandError : public std::runtime_error {
@@ -30,6 +32,7 @@ struct ProjectOptions {  // build, clean, compile, settings
   std::string group;          // settings: the name of a file group
   int jobs = 0;               // build: commands at once (0: one per core)
   int timeout_seconds = 0;    // build, compile: time limit of one tool (0: none)
+  std::vector<SheetAction> actions;  // settings: what to do on the sheet, in order
 };
 
 int New(const NewOptions& options);

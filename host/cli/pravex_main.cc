@@ -2,11 +2,15 @@
 // Pravex plug-in the way the IDE does.
 #include <clocale>
 #include <cstdio>
+#include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "host/cli/commands.h"
+#include "os/encoding.h"
 #include "pravex_version.h"
 
 namespace {
@@ -81,6 +85,7 @@ int main(int argc, char** argv) {
   settings_verb->add_option("--group", settings_options.group, "A file group of the project")
       ->excludes(settings_file);
   settings_verb->add_option("--config", settings_options.configuration, "The configuration to use");
+  settings_verb->footer(os::GbkToTerminal(cli::kSheetActionsHelp));
   settings_verb->callback([&] { result = cli::Settings(settings_options); });
 
   bool known_verb = false;
@@ -90,8 +95,19 @@ int main(int argc, char** argv) {
                  argv[1]);
     return 2;
   }
+  // The sheet actions keep their order; they are taken out before the parser sees them.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args.front() == "settings") {
+    try {
+      settings_options.actions = cli::TakeSheetActions(&args);
+    } catch (const cli::CommandError& error) {
+      std::fprintf(stderr, "pravex: %s\n", error.what());
+      return 2;
+    }
+  }
+  std::reverse(args.begin(), args.end());  // CLI11 takes its arguments last first
   try {
-    app.parse(argc, argv);
+    app.parse(args);
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help);
   } catch (const CLI::CallForAllHelp& help) {

@@ -10,5 +10,7 @@ std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
 // To the character set of the user's locale; UTF-8 when the locale names none.
 std::string GbkToTerminal(std::string_view gbk);
+// From the character set of the user's locale (what was typed on the command line).
+std::string TerminalToGbk(std::string_view text);
 
 }  // namespace os

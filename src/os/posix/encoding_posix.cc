@@ -62,4 +62,9 @@ std::string GbkToTerminal(std::string_view gbk) {
   return Convert(charset.c_str(), "GBK", gbk);
 }
 
+std::string TerminalToGbk(std::string_view text) {
+  static const std::string charset = TerminalCharset();
+  return Convert("GBK", charset.c_str(), text);
+}
+
 }  // namespace os

@@ -5,6 +5,21 @@
 
 namespace ui {
 
+void CInPlaceEdit::Type(char c) {
+  if (all_selected_) text_.clear();
+  all_selected_ = false;
+  if (c != '\b') {
+    text_.push_back(c);
+  } else if (!text_.empty()) {
+    text_.erase(LastCharacterStart(text_));
+  }
+}
+
+void CInPlaceEdit::Delete() {
+  if (all_selected_) text_.clear();
+  all_selected_ = false;
+}
+
 void CInPlaceEdit::KeyDown(int virtual_key) {
   if (virtual_key != kVkReturn && virtual_key != kVkEscape) return;
   if (list_->OnControlMessage({kWindowInPlaceEdit, kCodeKey, virtual_key, 0, 0}) != 0) {
@@ -123,9 +138,15 @@ void CListBoxEx::BeginEdit(int index) {
     button_rect_ = {right, item.y - 2, (item.x + item.width - 5) - right, item.height + 4};
   }
   edit_.SetText(GetText(index));
+  edit_.SelectAll();
   edit_.Show(true);
   FocusEdit();
   button_.Show(with_button);
+  EditChanged();
+}
+
+void CListBoxEx::EditChanged() {
+  if (on_edit_change) on_edit_change();
 }
 
 void CListBoxEx::EndEdit(bool cancelled) {
@@ -146,6 +167,7 @@ void CListBoxEx::EndEdit(bool cancelled) {
     SetItemData(item, data);
     SetCurSel(item);
   }
+  EditChanged();
 }
 
 void CListBoxEx::SetEditText(const std::string& text) {
@@ -153,6 +175,7 @@ void CListBoxEx::SetEditText(const std::string& text) {
   edit_.SetText(text);
   if (focus_ == Focus::kButton) button_.LoseFocus(kWindowInPlaceEdit);
   focus_ = Focus::kEdit;
+  EditChanged();
 }
 
 void CListBoxEx::SwapItems(int a, int b) {
@@ -273,15 +296,14 @@ void CListBoxEx::CancelDrag() {
 
 void CListBoxEx::TypeInEdit(const std::string& text) {
   if (!edit_.visible()) return;
-  for (char c : text) {
-    std::string value = edit_.text();
-    if (c == '\b') {
-      if (!value.empty()) value.pop_back();
-    } else {
-      value.push_back(c);
-    }
-    edit_.SetText(value);
-  }
+  for (char c : text) edit_.Type(c);
+  EditChanged();
+}
+
+void CListBoxEx::DeleteInEdit() {
+  if (!edit_.visible()) return;
+  edit_.Delete();
+  EditChanged();
 }
 
 void CListBoxEx::EditKey(int virtual_key) {

@@ -38,7 +38,18 @@ class CInPlaceEdit {
   explicit CInPlaceEdit(CListBoxEx* list) : list_(list) {}
   bool visible() const { return visible_; }
   const std::string& text() const { return text_; }
-  void SetText(const std::string& text) { text_ = text; }
+  void SetText(const std::string& text) {
+    text_ = text;
+    all_selected_ = false;
+  }
+  // The edit opens with all its text selected: the first key replaces it.
+  void SelectAll() { all_selected_ = !text_.empty(); }
+  bool all_selected() const { return all_selected_; }
+  // A character typed at the caret (the end of the text); "\b" removes the character before
+  // it, a whole GBK character; the selection goes first.
+  void Type(char c);
+  // The Delete key: removes the selection (there is nothing after the caret).
+  void Delete();
   void Show(bool show) { visible_ = show; }
   // Return and Escape go to the list; the key is consumed either way.
   void KeyDown(int virtual_key);
@@ -47,6 +58,7 @@ class CInPlaceEdit {
  private:
   CListBoxEx* list_;
   bool visible_ = false;
+  bool all_selected_ = false;
   std::string text_;
 };
 
@@ -116,9 +128,11 @@ class CListBoxEx {
   // The list's handling of the in-place controls' message; answers 0 or 1.
   int OnControlMessage(const ControlMessageRecord& record);
 
-  // Notifications to the owner: a selection change by the user, the list losing focus.
+  // Notifications to the owner: a selection change by the user, the list losing focus, the
+  // in-place edit opening, closing or changing its text.
   std::function<void()> on_selection_change;
   std::function<void()> on_kill_focus;
+  std::function<void()> on_edit_change;
 
   // State.
   bool IsEditing() const { return editing_item_ != -1; }
@@ -144,6 +158,8 @@ class CListBoxEx {
   // Typing into the open edit, Return / Escape there, a click on the browse button.
   void TypeInEdit(const std::string& text);
   void EditKey(int virtual_key);
+  // Delete pressed while the edit is open: it deletes within the edit, never the item.
+  void DeleteInEdit();
   void ClickBrowseButton();
   // Focus moves to the list, or away to another window of the dialog.
   void FocusList();
@@ -155,6 +171,7 @@ class CListBoxEx {
 
  private:
   void FocusEdit();
+  void EditChanged();
 
   Dialog* parent_ = nullptr;
   int id_ = 0;

@@ -1,5 +1,6 @@
 #include "ui/controls/numeric_input.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -37,7 +38,10 @@ float CheckFloatInput(Dialog& dialog, int edit_id, float previous) {
   // The field is read into a 100-byte buffer.
   std::string text = dialog.GetDlgItemText(edit_id).substr(0, 99);
   float value = 0;
-  if (std::sscanf(text.c_str(), "%f", &value) != 1) {
+  // A clock of zero, below zero or beyond any number would be stored and handed to the
+  // simulator; it is refused like a text that is no number.
+  bool number = std::sscanf(text.c_str(), "%f", &value) == 1;
+  if (!number || !std::isfinite(value) || value <= 0.0f) {
     UiServices& services = CurrentUiServices();
     services.Beep(MessageIcon::kExclamation);
     services.MessageBox("您输入了一个无效浮点数!\n该数据将被恢复.\n例子: 1.234\n", "无效浮点数",

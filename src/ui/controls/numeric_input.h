@@ -12,9 +12,10 @@ class Dialog;
 float RejectedFloat();
 bool IsRejectedFloat(float value);
 
-// Validates the decimal number in an edit (a clock in MHz): accepted values up to 1000
-// are written back as "%1.4f" and returned; otherwise the previous value comes back into
-// the edit and RejectedFloat() is returned, with a message when the text is no number.
+// Validates the decimal number in an edit (a clock in MHz): accepted values above 0 and up
+// to 1000 are written back as "%1.4f" and returned; otherwise the previous value comes back
+// into the edit and RejectedFloat() is returned, with a message when the text is no
+// positive, finite number.
 float CheckFloatInput(Dialog& dialog, int edit_id, float previous);
 
 // An address or size typed in decimal, 0x hexadecimal or 0 octal, as "0x%04x"; the

@@ -17,9 +17,11 @@ TEST(NumericInputTest, ClockFieldAcceptsRestoresAndReports) {
     bool message;
   } cases[] = {
       {"1000", true, "1000.0000", false},   {"1000.5", false, "12.0000", false},
-      {"-5", true, "-5.0000", false},       {"11.0592", true, "11.0592", false},
-      {"abc", false, "12.0000", true},      {"", false, "12.0000", true},
-      {"7x", true, "7.0000", false},
+      {"11.0592", true, "11.0592", false},  {"abc", false, "12.0000", true},
+      {"", false, "12.0000", true},         {"7x", true, "7.0000", false},
+      // A clock is a positive, finite number of MHz.
+      {"-5", false, "12.0000", true},       {"0", false, "12.0000", true},
+      {"-inf", false, "12.0000", true},     {"nan", false, "12.0000", true},
   };
   for (const auto& c : cases) {
     Dialog target(163);

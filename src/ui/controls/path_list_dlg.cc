@@ -129,7 +129,10 @@ bool CPathListDlg::OnInitDialog() {
   for (const std::string& item : SplitPathList(list_text_)) list_.AddString(item);
   list_.on_selection_change = [this] { RebuildResult(); };
   list_.on_kill_focus = [this] { RebuildResult(); };
-  On(Notification::kKillFocus, kIdList, [this] { list_.FocusElsewhere(); });
+  list_.on_edit_change = [this] { ShowEditState(); };
+  AddHeadlessButtons();
+  On(Notification::kKillFocus, kIdList, [this] { OnListLosesFocus(); });
+  On(Notification::kSelChange, kIdList, [this] { OnListSelection(); });
   // The list holds the focus first, and the result is the list as shown until the user
   // changes it, so closing at once keeps the text.
   list_.FocusList();
@@ -139,6 +142,48 @@ bool CPathListDlg::OnInitDialog() {
 
 void CPathListDlg::RebuildResult() { result_ = JoinPathList(list_.Items()); }
 
+void CPathListDlg::AddHeadlessButtons() {
+  const res::ControlTemplate* bar = dialog_template()->Find(kIdCaptionBar);
+  for (int b = CListToolBar::kNew; b < CListToolBar::kNone; ++b) {
+    auto button = static_cast<CListToolBar::Button>(b);
+    ControlState control;
+    control.id = kIdToolButtons[b];
+    control.kind = res::ControlKind::kButton;
+    control.text = CListToolBar::ToolTip(button);
+    control.rect = CListToolBar::ButtonRect(button, bar->rect.width, bar->rect.height);
+    control.rect.x += bar->rect.x;
+    control.rect.y += bar->rect.y;
+    AddControl(control);
+    On(Notification::kClicked, control.id, [this, button] { toolbar_.Click(button); });
+  }
+  ControlState browse;
+  browse.id = kIdBrowse;
+  browse.kind = res::ControlKind::kButton;
+  browse.text = "...";
+  browse.visible = false;
+  AddControl(browse);
+  On(Notification::kClicked, kIdBrowse, [this] { list_.ClickBrowseButton(); });
+}
+
+// While an item is edited the list shows the edit's text, and the browse button stands
+// beside it.
+void CPathListDlg::ShowEditState() {
+  SetDlgItemText(kIdList, list_.edit().visible() ? list_.edit().text() : "");
+  ShowItem(kIdBrowse, list_.button().visible());
+}
+
+void CPathListDlg::OnListSelection() {
+  // A click on an item takes the focus from an open edit first, which ends it.
+  if (list_.IsEditing()) list_.FocusList();
+  list_.ButtonDown(GetCurSel(kIdList));
+}
+
+void CPathListDlg::OnListLosesFocus() {
+  // The browse button belongs to the open edit: going there keeps the edit open.
+  if (GetFocus() == kIdBrowse) return;
+  list_.FocusElsewhere();
+}
+
 void CPathListDlg::OnOK() {
   list_.FocusElsewhere();
   RebuildResult();
@@ -147,15 +192,31 @@ void CPathListDlg::OnOK() {
 
 void CPathListDlg::OnCancel() {
   list_.FocusElsewhere();
-  RebuildResult();
+  // Cancel takes back every change, an edit still open included: the result is the list as
+  // the dialog received it.
+  result_ = JoinPathList(SplitPathList(list_text_));
   Dialog::OnCancel();
 }
 
 bool CPathListDlg::PreTranslateMessage(const Message& message) {
-  // Return and Escape inside the open edit belong to the edit.
-  if (message.kind == MessageKind::kKeyDown && list_.IsEditing() &&
-      (message.key == kVkReturn || message.key == kVkEscape)) {
-    list_.EditKey(message.key);
+  bool editing = list_.IsEditing();
+  if (message.kind == MessageKind::kKeyDown) {
+    // Return and Escape inside the open edit belong to the edit; so does Delete.
+    if (editing && (message.key == kVkReturn || message.key == kVkEscape)) {
+      list_.EditKey(message.key);
+      return true;
+    }
+    if (editing && message.key == kVkDelete) {
+      list_.DeleteInEdit();
+      return true;
+    }
+    if (message.target_id == kIdList && message.key != kVkReturn && message.key != kVkEscape) {
+      list_.KeyDown(message.key, message.alt);
+      return true;
+    }
+  } else if (message.target_id == kIdList) {
+    // Characters go to the open edit; a list without one has nothing to type into.
+    if (editing) list_.TypeInEdit(std::string(1, static_cast<char>(message.key)));
     return true;
   }
   return Dialog::PreTranslateMessage(message);

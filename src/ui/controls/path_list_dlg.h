@@ -64,6 +64,10 @@ class CPathListDlg : public Dialog {
   static constexpr int kIdCaptionBar = 1110;
   static constexpr int kIdList = 1109;
   static constexpr int kModeFolders = 1;
+  // The headless backend shows the caption bar's four tool buttons and the in-place browse
+  // button as controls of their own, so a user (or a script) can click them by name.
+  static constexpr int kIdToolButtons[4] = {1111, 1112, 1113, 1114};
+  static constexpr int kIdBrowse = 1115;
 
   // mode 1 edits folders, any other value files. make_relative turns a chosen path into
   // the project-relative form; project_folder is preselected in the folder browser.
@@ -81,6 +85,10 @@ class CPathListDlg : public Dialog {
 
  private:
   void RebuildResult();
+  void AddHeadlessButtons();
+  void ShowEditState();
+  void OnListSelection();
+  void OnListLosesFocus();
 
   CListToolBar toolbar_;
   std::string result_;

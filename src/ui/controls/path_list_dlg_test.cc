@@ -57,7 +57,8 @@ TEST_F(PathListDlgTest, InPlaceEditingCommitsCancelsAndDeletesEmptiedItems) {
   EXPECT_EQ(list.editing_item(), 1);
   EXPECT_FALSE(list.BeginDrag(0));
 
-  list.TypeInEdit("2");
+  // The edit opens with its text selected: the first key replaces it.
+  list.TypeInEdit("\b..\\lib2");
   list.EditKey(kVkReturn);
   EXPECT_FALSE(list.IsEditing());
   EXPECT_FALSE(list.edit().visible());
@@ -148,6 +149,35 @@ TEST_F(PathListDlgTest, ToolBarEndsAnOpenEditBeforeDeletingOrMoving) {
     EXPECT_FALSE(list.IsEditing());
     EXPECT_EQ(list.Items(), c.items);
   }
+}
+
+TEST_F(PathListDlgTest, KeysAndButtonsReachTheOpenEditAsAUserGivesThem) {
+  // The list takes F2 and Delete; while an item is edited Delete works inside the edit.
+  driver.ChooseItem(CPathListDlg::kIdList, 1);
+  driver.PressKey(CPathListDlg::kIdList, kVkF2);
+  ASSERT_TRUE(list.IsEditing());
+  EXPECT_EQ(driver.Text(CPathListDlg::kIdList), "..\\lib");
+  EXPECT_TRUE(driver.Visible(CPathListDlg::kIdBrowse));
+  driver.PressKey(CPathListDlg::kIdList, kVkDelete);  // the selected text goes, not the item
+  EXPECT_EQ(list.edit().text(), "");
+  EXPECT_EQ(list.GetCount(), 3);
+  // Backspace takes a whole GBK character.
+  driver.TypeChars(CPathListDlg::kIdList, "库\b\b头");
+  EXPECT_EQ(list.edit().text(), "头");
+  driver.PressKey(CPathListDlg::kIdList, kVkReturn);
+  EXPECT_FALSE(driver.Visible(CPathListDlg::kIdBrowse));
+  EXPECT_EQ(list.Items(), (Items{"inc", "头", "x"}));
+
+  driver.PressKey(CPathListDlg::kIdList, kVkUp, /*alt=*/true);
+  EXPECT_EQ(list.Items(), (Items{"头", "inc", "x"}));
+  driver.Click(CPathListDlg::kIdToolButtons[CListToolBar::kMoveDown]);
+  EXPECT_EQ(list.Items(), (Items{"inc", "头", "x"}));
+  driver.Click(CPathListDlg::kIdToolButtons[CListToolBar::kDelete]);
+  EXPECT_EQ(list.Items(), (Items{"inc", "x"}));
+
+  // Cancel gives back the list the dialog was opened with.
+  driver.PressCancel();
+  EXPECT_EQ(dialog.GetPathList(), "inc|..\\lib|x");
 }
 
 TEST_F(PathListDlgTest, FolderBrowseIsMadeRelative) {

@@ -8,6 +8,7 @@
 #include "ui/framework/dialog.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/framework/sheet_render.h"
+#include "ui/framework/sheet_script.h"
 
 namespace ui {
 
@@ -126,11 +127,13 @@ int ConsoleUiServices::RunModal(Dialog& dialog) {
 }
 
 int ConsoleUiServices::RunModal(PropertySheet& sheet) {
-  if (listing_ != nullptr) {
+  // A script from the pravex command works the sheet first; a stopped one lists nothing.
+  std::optional<bool> scripted = RunSheetScriptFromEnvironment(sheet, out_);
+  if (listing_ != nullptr && scripted.value_or(true)) {
     std::fputs(os::GbkToUtf8(RenderSheet(sheet)).c_str(), listing_);
     std::fflush(listing_);
   }
-  sheet.PressCancel();
+  if (!sheet.IsEnded()) sheet.PressCancel();
   return sheet.result();
 }
 

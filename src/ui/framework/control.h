@@ -64,6 +64,7 @@ struct Message {
   MessageKind kind = MessageKind::kChar;
   int target_id = 0;
   int key = 0;
+  bool alt = false;  // the Alt key is held (key-down messages)
 };
 
 // The control notifications a dialog reacts to.

@@ -20,7 +20,8 @@ int CompareNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// Start of the last character, where a GBK lead byte begins a two-byte character.
+}  // namespace
+
 size_t LastCharacterStart(const std::string& text) {
   size_t i = 0, last = 0;
   while (i < text.size()) {
@@ -30,8 +31,6 @@ size_t LastCharacterStart(const std::string& text) {
   }
   return last;
 }
-
-}  // namespace
 
 void DataExchange::Text(int id, std::string& value) {
   if (save_) {

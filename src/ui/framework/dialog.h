@@ -18,6 +18,10 @@ namespace ui {
 
 class Dialog;
 
+// Start of the last character of a GBK text, where a lead byte begins a two-byte
+// character; backspace removes from there.
+size_t LastCharacterStart(const std::string& text);
+
 // Moves values between controls and a dialog's fields, in the direction of saving().
 class DataExchange {
  public:
@@ -118,6 +122,10 @@ class Dialog {
   bool Notify(int id, Notification code);
   // What a control does with a character or key that nobody consumed on the way.
   void DeliverToControl(const Message& message);
+
+  // A control the backend makes beyond the template (a window a control creates inside the
+  // dialog); it is addressed like the others.
+  void AddControl(ControlState control) { controls_.push_back(std::move(control)); }
 
   // Ids of the radio group the control belongs to, in template order.
   std::vector<int> RadioGroupOf(int id) const;

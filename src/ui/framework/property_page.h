@@ -35,6 +35,9 @@ class PropertyPage : public Dialog {
   // Drives the sheet's Apply button.
   void SetModified(bool modified = true);
   bool IsModified() const { return modified_; }
+  // The page has been in front at least once. A page whose window exists only so that the
+  // sheet could be listed has not: it is neither applied nor reset.
+  bool WasShown() const { return shown_; }
 
  private:
   friend class PropertySheet;
@@ -42,6 +45,7 @@ class PropertyPage : public Dialog {
   std::string tab_caption_;
   bool first_set_active_ = true;
   bool modified_ = false;
+  bool shown_ = false;
 };
 
 }  // namespace ui

@@ -38,8 +38,11 @@ bool PropertySheet::SetActivePage(int index) {
     return true;
   }
   if (index == active_) return true;
-  if (PropertyPage* current = GetActivePage(); current && !current->OnKillActive()) {
-    return false;
+  if (PropertyPage* current = GetActivePage()) {
+    // Clicking the tab takes the focus out of the field being edited, so its leave-field
+    // check runs before the page hears that it goes to the back.
+    current->MoveFocus(0);
+    if (!current->OnKillActive()) return false;
   }
   return Activate(index);
 }
@@ -106,6 +109,7 @@ bool PropertySheet::Activate(int index) {
   if (!CreatePage(index)) return false;
   active_ = index;
   button_focus_ = 0;
+  pages_[index]->shown_ = true;
   pages_[index]->OnSetActive();
   return true;
 }
@@ -115,7 +119,8 @@ bool PropertySheet::ApplyAll() {
   if (current && !current->OnKillActive()) return false;
   for (int i = 0; i < GetPageCount(); ++i) {
     PropertyPage* page = pages_[i];
-    if (!page->IsCreated()) continue;
+    // A page only listed (EnsurePageCreated) was never seen by the user: nothing to apply.
+    if (!page->WasShown()) continue;
     if (!page->OnApply()) {
       // The refusing page comes to the front so the user sees what to fix.
       if (i != active_) Activate(i);
@@ -152,7 +157,7 @@ void PropertySheet::PressCancel() {
   if (ended_) return;
   FocusButton(kIdCancel);
   for (PropertyPage* page : pages_) {
-    if (page->IsCreated()) page->OnReset();
+    if (page->WasShown()) page->OnReset();
   }
   EndSheet(kIdCancel);
 }

@@ -142,6 +142,23 @@ TEST_F(SheetTest, ApplyButtonFollowsModifiedPagesAndCancelResetsCreatedPages) {
   EXPECT_EQ(sheet.result(), kIdCancel);
 }
 
+TEST_F(SheetTest, TabSwitchLeavesTheFieldAndListedPagesAreNeitherShownNorApplied) {
+  SheetDriver driver(sheet);
+  driver.SelectTab(0);
+  driver.TypeChars(1067, "x");
+  log.clear();
+  ASSERT_TRUE(driver.SelectTab(1));
+  // Clicking the tab takes the focus out of the field first, so its check runs.
+  EXPECT_EQ(log, (Log{"out:leave", "out:kill", "file:set"}));
+
+  RenderSheet(sheet);  // the debug page gets a window only to be listed
+  EXPECT_TRUE(debug.IsCreated());
+  EXPECT_FALSE(debug.WasShown());
+  log.clear();
+  EXPECT_TRUE(driver.PressOk());
+  EXPECT_EQ(log, (Log{"file:kill", "out:apply", "file:apply"}));
+}
+
 TEST_F(SheetTest, TypingPassesThePageFilterAndNotifiesEachChange) {
   SheetDriver driver(sheet);
   driver.SelectTab(0);

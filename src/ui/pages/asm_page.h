@@ -1,8 +1,10 @@
-// The assembler tab. The editing arrives with the assembler page; until then the tab stands
-// empty.
+// The "ASM" tab: one SDCC_AsmParam section, of the active configuration (project level) or
+// of a File or Filter (file level, where each switch can defer to the enclosing level), with
+// the live preview of the switches the assembler gets.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
@@ -13,34 +15,53 @@ class CAsmPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 115;
 
-  explicit CAsmPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  // Control ids.
+  static constexpr int kDefinitions = 1095;
+  static constexpr int kUndefinitions = 1112;
+  static constexpr int kLanguage[4] = {1113, 1016, 1020, 1114};
+  static constexpr int kInclude = 1105;
+  static constexpr int kIncludeButton = 1110;
+  static constexpr int kMisc = 1106;
+  static constexpr int kPreview = 1006;
+
+  explicit CAsmPage(ProjectSession& engine);
+  ~CAsmPage() override;
 
   // Project level: (SDCC_Output, SDCC_List, SDCC_AsmParam, null, true). File level: (a Clone
   // of the element's SDCC_AsmParam owned by the page, the File or Filter, its SDCC_AsmParam,
   // configuration, false).
   void SetUp(XmlNode* first, XmlNode* second, XmlNode* section, XmlNode* configuration,
-             bool project_level) {
-    first_ = first;
-    if (!project_level) owned_.reset(first);
-    second_ = second;
-    section_ = section;
-    configuration_ = configuration;
-    project_level_ = project_level;
-  }
+             bool project_level);
   XmlNode* first() const { return first_; }
   XmlNode* second() const { return second_; }
   XmlNode* section() const { return section_; }
   XmlNode* configuration() const { return configuration_; }
   bool project_level() const { return project_level_; }
+  XmlNode* working_copy() const { return copy_.get(); }
   // The sheet's defaults button.
-  void RestoreDefaults() {}
+  void RestoreDefaults();
+
+  bool OnInitDialog() override;
+  bool OnSetActive() override;
+  bool OnApply() override;
+  bool PreTranslateMessage(const ui::Message& message) override;
+  void DoDataExchange(ui::DataExchange& dx) override;
 
  private:
-  [[maybe_unused]] ProjectSession& engine_;
+  void Load();
+  void MarkModified();
+  std::string Preview();
+  void OnIncludeButton();
+
+  ProjectSession& engine_;
+  int checks_[4] = {};
+  std::string preview_, misc_, include_;
+  XmlNode* section_ = nullptr;
+  std::unique_ptr<XmlNode> copy_;
   XmlNode* first_ = nullptr;
   XmlNode* second_ = nullptr;
-  XmlNode* section_ = nullptr;
-  XmlNode* configuration_ = nullptr;
-  std::unique_ptr<XmlNode> owned_;
+  std::unique_ptr<XmlNode> owned_first_;
+  bool modified_ = false;
   bool project_level_ = true;
+  XmlNode* configuration_ = nullptr;
 };

@@ -1,8 +1,10 @@
-// The C compiler tab. The editing arrives with the compiler page; until then the tab stands
-// empty and its optimisation switches count as disabled.
+// The "C/C++" tab: one SDCC_CParam section, of the active configuration (project level) or
+// of a File or Filter (file level, where every choice can also defer to the enclosing
+// level), with the live preview of the switches sdcc gets.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "abi/xml_node.h"
 #include "ui/framework/property_page.h"
@@ -13,36 +15,70 @@ class CCParamPage : public ui::PropertyPage {
  public:
   static constexpr int kTemplateId = 111;
 
-  explicit CCParamPage(ProjectSession& engine) : PropertyPage(kTemplateId), engine_(engine) {}
+  // Control ids.
+  static constexpr int kDefinitions = 1095;
+  static constexpr int kUndefinitions = 1120;
+  static constexpr int kStandard = 1008;
+  static constexpr int kLanguage[9] = {1019, 1103, 1102, 1101, 1015, 1023, 1022, 1036, 1033};
+  static constexpr int kGoal = 1025;
+  static constexpr int kOptimise[7] = {1026, 1027, 1028, 1032, 1031, 1029, 1030};
+  static constexpr int kInclude = 1105;
+  static constexpr int kIncludeButton = 1108;
+  static constexpr int kMisc = 1106;
+  static constexpr int kPreview = 1107;
+
+  explicit CCParamPage(ProjectSession& engine);
+  ~CCParamPage() override;
 
   // Project level: (configuration, its SDCC_CParam, its SDCC_Output, null, true). File level:
   // (File or Filter, its SDCC_CParam, a Clone of that section owned by the page,
   // configuration, false).
   void SetUp(XmlNode* owner, XmlNode* section, XmlNode* third, XmlNode* configuration,
-             bool project_level) {
-    owner_ = owner;
-    section_ = section;
-    third_ = third;
-    if (!project_level) owned_.reset(third);
-    configuration_ = configuration;
-    project_level_ = project_level;
-  }
+             bool project_level);
   XmlNode* owner() const { return owner_; }
   XmlNode* section() const { return section_; }
   XmlNode* third() const { return third_; }
   XmlNode* configuration() const { return configuration_; }
   bool project_level() const { return project_level_; }
-  // Whether the seven optimisation switches are enabled, as the page last showed them.
-  bool OptimisationSwitchesEnabled() const { return false; }
+  XmlNode* working_copy() const { return copy_.get(); }
+  // Whether the seven optimisation switches are enabled, as the page last showed them;
+  // false while the page has not been in front.
+  bool OptimisationSwitchesEnabled() const { return WasShown() && switches_enabled_ != 0; }
   // The sheet's defaults button.
-  void RestoreDefaults() {}
+  void RestoreDefaults();
+
+  bool OnInitDialog() override;
+  bool OnSetActive() override;
+  bool OnApply() override;
+  bool PreTranslateMessage(const ui::Message& message) override;
+  void DoDataExchange(ui::DataExchange& dx) override;
 
  private:
-  [[maybe_unused]] ProjectSession& engine_;
-  XmlNode* owner_ = nullptr;
+  void Load();
+  void MarkModified();
+  std::string Preview(int32_t* goal);
+  void ApplyEnableRule();
+  void WriteLanguage();
+  void WriteOpt();
+  void OnGoalChange();
+  void OnIncludeButton();
+
+  ProjectSession& engine_;
+  int switches_enabled_ = 0;
+  int checks_[16] = {};  // Language fields 1 to 9, then Opt fields 2 to 8
+  std::string definitions_, misc_, preview_, include_;
+  int goal_ = -1;
   XmlNode* section_ = nullptr;
+  std::unique_ptr<XmlNode> copy_;
+  XmlNode* owner_ = nullptr;
   XmlNode* third_ = nullptr;
   XmlNode* configuration_ = nullptr;
-  std::unique_ptr<XmlNode> owned_;
+  std::unique_ptr<XmlNode> owned_third_;
+  bool modified_ = false;
   bool project_level_ = true;
+  int32_t effective_goal_ = -1;
 };
+
+// The keystroke filter of the definitions fields (compiler and assembler pages): true when
+// the character may reach the field.
+bool PassesDefinitionFilter(int character);

@@ -77,7 +77,9 @@ bool CTargetPage::OnInitDialog() {
 }
 
 bool CTargetPage::OnSetActive() {
-  Load();
+  // Regions typed and not yet applied stay in their fields: they are stored only at apply,
+  // and a tab switch or a refused apply must not take them from the user.
+  Load(/*regions=*/false);
   UpdateData(false);
   SetModified(false);
   return PropertyPage::OnSetActive();
@@ -99,7 +101,7 @@ std::string CTargetPage::CpuProperty() const {
   return "";
 }
 
-void CTargetPage::Load() {
+void CTargetPage::Load(bool regions) {
   const DeviceRecord* device = engine_.defaults.host_info.device;
   std::string name = device && device->name ? device->name : "";
   std::string vendor = device && device->vendor ? device->vendor : "";
@@ -143,7 +145,7 @@ void CTargetPage::Load() {
   SetCurSel(kDataModel, model);
 
   const char* keys[2] = {"CodeSTR", "DataSTR"};
-  for (int k = 0; k < 2; ++k) {
+  for (int k = 0; k < 2 && regions; ++k) {
     const char* value = copy_ ? copy_->GetAttribute(keys[k]) : nullptr;
     if (value == nullptr) continue;
     std::string texts[6];

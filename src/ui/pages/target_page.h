@@ -45,7 +45,8 @@ class CTargetPage : public ui::PropertyPage {
   float clock_value() const { return clock_; }
 
  private:
-  void Load();
+  // regions: also show the stored regions, replacing what the fields hold.
+  void Load(bool regions = true);
   void MarkModified();
   void OnClockKillFocus();
   void OnDataModelChange();

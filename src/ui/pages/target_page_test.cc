@@ -155,6 +155,32 @@ TEST(TargetPage, LeavingTheClockWritesClkAndSimclk) {
   EXPECT_EQ(f.t.engine.change_level, 1);
 }
 
+TEST(TargetPage, TypedClockAndRegionsSurviveTabSwitchesAndRefusedApplies) {
+  TargetFixture f;
+  ui::PropertyPage other(111);
+  f.sheet.AddPage(&other);
+  ui::SheetDriver drive(f.sheet);
+  drive.ClearField(CTargetPage::kClock);
+  drive.TypeChars(CTargetPage::kClock, "20");
+  drive.TypeChars(kData1Length, "16");
+  ASSERT_TRUE(drive.SelectTab(1));  // the length field is left: its check runs
+  ASSERT_TRUE(drive.SelectTab(0));
+  EXPECT_EQ(drive.Text(CTargetPage::kClock), "20.000000");
+  EXPECT_EQ(drive.Text(kData1Length), "0x0010");
+
+  // A length without a start is refused, and refused again: the text stays to be corrected.
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    EXPECT_FALSE(drive.PressOk());
+    EXPECT_FALSE(f.sheet.IsEnded());
+    EXPECT_EQ(drive.messages().size(), static_cast<size_t>(attempt));
+    EXPECT_EQ(drive.Text(kData1Length), "0x0010");
+  }
+  drive.TypeChars(kData1Start, "256");
+  ASSERT_TRUE(drive.PressOk());
+  EXPECT_STREQ(f.Stored("DataSTR"), "-1,-1#0x0100,0x0010#-1,-1");
+  EXPECT_STREQ(f.Stored("CLK"), "20.000000");
+}
+
 TEST(TargetPage, ApplyRefusesBadRegionsWithMessageAndFocus) {
   struct Field {
     int id;

@@ -7,6 +7,7 @@
 
 #include "testing/engine_test_support.h"
 #include "testing/sheet_driver.h"
+#include "ui/framework/sheet_render.h"
 
 namespace {
 
@@ -319,6 +320,31 @@ TEST(ShowSettings, LocalConfigureIsRecomputedAfterTheSheetCloses) {
     });
     f.t.engine.ShowSettings(file);
     EXPECT_STREQ(file->GetAttribute("LocalConfigure"), c.expected);
+  }
+}
+
+TEST(ShowSettings, OnlyAShownCompilerPageAsksForTheFullOptComparison) {
+  for (bool show : {false, true}) {
+    SCOPED_TRACE(show ? "shown" : "listed only");
+    ShowFixture f;
+    f.configuration->FindChild("SDCC_CParam")->SetAttribute("Opt", "2,1,0,0,0,0,1,1");
+    XmlNode* file = f.AddFile("main.c", "1");
+    // The goal follows the configuration, the switches do not: only a full comparison of
+    // Opt, which the enabled switches of a shown page ask for, calls that local.
+    AddChild(file, "SDCC_CParam",
+             {{"Def", ""}, {"uDef", ""}, {"Inc", ""}, {"Misc", ""}, {"Opt", "4,1,0,0,0,0,0,0"},
+              {"Language", "2,2,2,2,2,2,2,2,2"}, {"CStd", "4"}});
+    f.services.QueueSheet([&](ui::PropertySheet& sheet) {
+      ui::SheetDriver drive(sheet, &f.services);
+      if (show) {
+        drive.SelectTab("C/C++");
+      } else {
+        ui::RenderSheet(sheet);  // what pravex settings prints: every page's controls
+      }
+      drive.PressCancel();
+    });
+    f.t.engine.ShowSettings(file);
+    EXPECT_STREQ(file->GetAttribute("LocalConfigure"), show ? "1" : "0");
   }
 }
 
