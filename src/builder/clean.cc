@@ -28,8 +28,36 @@ struct Caseless {
   }
 };
 
+// What the tool chain writes: objects and their companions, outputs, link files.
+bool HasToolExtension(const std::string& path) {
+  static const char* const kExtensions[] = {"rel", "adb", "asm", "lst", "sym", "rst", "map", "mem",
+                                            "lk",  "omf", "cdb", "ihx", "hex", "s19", "lib"};
+  size_t dot = path.rfind('.');
+  size_t slash = path.find_last_of("\\/");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  for (const char* extension : kExtensions) {
+    if (strcasecmp(path.c_str() + dot + 1, extension) == 0) return true;
+  }
+  return false;
+}
+
+bool IsInside(const std::string& path, const std::string& folder) {
+  if (folder.empty() || path.size() <= folder.size()) return false;
+  bool root = folder.back() == '\\';  // "Z:\\"
+  return strncasecmp(path.c_str(), folder.c_str(), folder.size()) == 0 &&
+         (root || path[folder.size()] == '\\');
+}
+
+bool IsDirectlyIn(const std::string& path, const std::string& folder) {
+  return IsInside(path, folder) && path.find('\\', folder.size() + 1) == std::string::npos;
+}
+
 }  // namespace
 
+// Every name comes from the project file, which may hold anything: a File's Output names an
+// absolute path or climbs out with "..\\", a listing Path is ".". So a name is deleted only
+// when it carries one of the tool chain's extensions, lies (links resolved) inside the
+// intermediate or the output folder, and is not a file of the project.
 void Builder::Clean() {
   objects.clear();
   XmlNode* files = FindFilesElement(project_root);
@@ -38,16 +66,23 @@ void Builder::Clean() {
   fs->SetCurrentFolder(intermediate_folder);
 
   // A derived name can meet a file of the project: an assembler source kept in the
-  // intermediate folder is "x.asm" there. Those are the user's, not the build's. Compared
-  // without case, as the Windows file system does.
+  // intermediate folder is "x.asm" there. Compared without case, as the Windows file
+  // system does.
   std::set<std::string, Caseless> project_files;
   WalkFiles(files, [&](XmlNode* file) {
     if (const char* path = file->GetAttribute("RelativePath")) {
-      project_files.insert(os::ResolvePath(project_folder, ResolveProjectPath(path)));
+      std::string full = ResolveProjectPath(path);
+      if (!full.empty()) project_files.insert(fs->Canonical(full));
     }
   });
+  std::string folders[2];
+  if (!intermediate_folder.empty()) folders[0] = fs->Canonical(intermediate_folder);
+  if (!output_folder.empty()) folders[1] = fs->Canonical(output_folder);
   auto remove = [&](const std::string& path) {
-    if (project_files.count(os::ResolvePath(intermediate_folder, path)) != 0) return;
+    if (!HasToolExtension(path)) return;
+    std::string real = fs->Canonical(path);
+    if (!IsInside(real, folders[0]) && !IsInside(real, folders[1])) return;
+    if (project_files.count(real) != 0) return;
     fs->Delete(path);
   };
   auto in_intermediate = [&](const std::string& name) {
@@ -65,23 +100,32 @@ void Builder::Clean() {
   }
   remove(output_folder + "\\" + output_file_name);
   if (first_object == nullptr) return;
-  for (const char* extension : {"map", "mem", ""}) {
+  // The first object's name without an extension is no file of the tool chain's: it can
+  // only be a file of the user's.
+  for (const char* extension : {"map", "mem"}) {
     remove(in_intermediate(WithExtension(*first_object, extension)));
   }
   RemoveLinkerCompanions(remove, in_intermediate);
-}
 
-// What the names above miss: sdcc writes each source's ".adb" into the folder it runs in (the
-// project folder), and a linker told where to put its output names its map, memory, link
-// script and debug files after that output, not after the first object.
-void Builder::RemoveLinkerCompanions(
-    const std::function<void(const std::string&)>& remove,
-    const std::function<std::string(const std::string&)>& in_intermediate) {
+  // The dependency scan runs the compiler in the project folder with the build's options; with
+  // debug information on, it leaves each source's ".adb" there. That one name is the build's
+  // outside the output folders.
+  if (project_folder.empty()) return;
+  const std::string project = fs->Canonical(project_folder);
   for (const auto& [source, object] : objects) {
     if (source == object) continue;
     std::string name = source.substr(source.rfind('\\') + 1);
-    remove(project_folder + "\\" + WithExtension(name, "adb"));
+    std::string path = project_folder + "\\" + WithExtension(name, "adb");
+    std::string real = fs->Canonical(path);
+    if (IsDirectlyIn(real, project) && project_files.count(real) == 0) fs->Delete(path);
   }
+}
+
+// What the names above miss: a linker told where to put its output names its map, memory,
+// link script and debug files after that output, not after the first object.
+void Builder::RemoveLinkerCompanions(
+    const std::function<void(const std::string&)>& remove,
+    const std::function<std::string(const std::string&)>& in_intermediate) {
   if (output_type != 0 || toolchain_generation != 3) return;
   std::string stem = WithExtension(output_file_name, "");
   for (const char* extension : {"map", "mem", "lk", "omf", "cdb", "ihx"}) {

@@ -1,6 +1,12 @@
 #include "os/file_system.h"
 
+#include "os/paths.h"
+
 namespace os {
+
+std::string FileSystem::Canonical(const std::string& path) {
+  return path.empty() ? std::string() : ResolvePath(CurrentFolder(), path);
+}
 
 bool MatchWildcard(std::string_view pattern, std::string_view name) {
   // Iterative matcher with one backtrack point for the last '*'; linear enough for file names.

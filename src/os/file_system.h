@@ -36,6 +36,10 @@ class FileSystem {
   virtual bool SetCurrentFolder(const std::string& path) = 0;
   virtual bool ReadFile(const std::string& path, std::string* contents) = 0;
   virtual bool WriteFile(const std::string& path, const std::string& contents) = 0;
+  // The full path of what `path` names, with the symbolic links of its existing folders
+  // resolved (a link as the last component is kept: deleting it deletes the link). The
+  // default knows no links and resolves by name.
+  virtual std::string Canonical(const std::string& path);
 };
 
 // The system's file system (process-wide).

@@ -59,6 +59,8 @@ std::string TestFolder::Win(const std::string& name) const {
 }
 
 void TestFolder::Write(const std::string& name, const std::string& contents) const {
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path(), ignored);
   std::ofstream(Path(name), std::ios::binary) << contents;
 }
 

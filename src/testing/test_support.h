@@ -23,6 +23,7 @@ class TestFolder {
   std::string Path(const std::string& name) const { return path_ + "/" + name; }
   // The Windows form of a name inside the folder ("a\b.c").
   std::string Win(const std::string& name = "") const;
+  // Missing folders on the way are made.
   void Write(const std::string& name, const std::string& contents) const;
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "os/file_system.h"
 #include "os/paths.h"
@@ -195,6 +196,41 @@ class PosixFileSystem : public FileSystem {
     bool ok = WriteAll(fd, contents.data(), contents.size());
     if (::close(fd) != 0) ok = false;
     return ok;
+  }
+
+  std::string Canonical(const std::string& path) override {
+    if (path.empty()) return "";
+    std::string by_name = ResolvePath(CurrentFolder(), path);
+    std::string posix = ToPosixPath(path);
+    if (posix[0] != '/') posix = ToPosixPath(CurrentFolder()) + "/" + posix;
+    size_t slash = posix.rfind('/');
+    std::string name = posix.substr(slash + 1);
+    std::string folder = slash == 0 ? "/" : posix.substr(0, slash);
+    if (name == "." || name == "..") {
+      folder = posix;
+      name.clear();
+    }
+    // The folders that exist are resolved by the system; what is missing below them holds
+    // no link and is taken by name.
+    std::string missing;
+    for (;;) {
+      if (char* real = ::realpath(folder.c_str(), nullptr)) {
+        std::string result = real;
+        std::free(real);
+        for (const std::string& part : {missing, name}) {
+          if (part.empty()) continue;
+          if (result.back() != '/') result += '/';
+          result += part;
+        }
+        std::string resolved = ResolvePath("Z:\\", ToWindowsPath(result));
+        // Without a link on the way the path keeps its own form (its drive letter above all).
+        return ToPosixPath(resolved) == ToPosixPath(by_name) ? by_name : resolved;
+      }
+      size_t cut = folder.rfind('/');
+      if (cut == std::string::npos || folder == "/") return by_name;
+      missing = folder.substr(cut + 1) + (missing.empty() ? "" : "/" + missing);
+      folder = cut == 0 ? "/" : folder.substr(0, cut);
+    }
   }
 
  private:

@@ -8,6 +8,10 @@ PropertyPage::PropertyPage(int template_id) : Dialog(template_id) {
   if (dialog_template()) tab_caption_ = dialog_template()->caption;
 }
 
+PropertyPage::~PropertyPage() {
+  if (sheet_) sheet_->RemovePage(this);
+}
+
 bool PropertyPage::OnSetActive() {
   if (first_set_active_) {
     first_set_active_ = false;

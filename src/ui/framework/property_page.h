@@ -11,6 +11,9 @@ class PropertySheet;
 class PropertyPage : public Dialog {
  public:
   explicit PropertyPage(int template_id);
+  // A page may end before its sheet (a sheet's own pages are its members, destroyed before
+  // the sheet's base part); it leaves the sheet so nothing reaches it afterwards.
+  ~PropertyPage() override;
 
   // The tab text: the template's caption.
   const std::string& tab_caption() const { return tab_caption_; }

@@ -19,6 +19,14 @@ void PropertySheet::AddPage(PropertyPage* page) {
   if (created_ && pages_.size() == 1) Activate(0);
 }
 
+void PropertySheet::RemovePage(PropertyPage* page) {
+  int index = GetPageIndex(page);
+  if (index < 0) return;
+  pages_.erase(pages_.begin() + index);
+  if (page->sheet_ == this) page->sheet_ = nullptr;
+  if (active_ > index || active_ >= GetPageCount()) active_ = active_ > 0 ? active_ - 1 : 0;
+}
+
 PropertyPage* PropertySheet::GetPage(int index) const {
   if (index < 0 || index >= GetPageCount()) return nullptr;
   return pages_[index];

@@ -20,6 +20,8 @@ class PropertySheet {
 
   // Pages are not owned; they stand in the order added, which is also the apply order.
   void AddPage(PropertyPage* page);
+  // The page stops being one of the sheet's; the pages behind it move up.
+  void RemovePage(PropertyPage* page);
   int GetPageCount() const { return static_cast<int>(pages_.size()); }
   PropertyPage* GetPage(int index) const;
   int GetPageIndex(const PropertyPage* page) const;

@@ -1,5 +1,6 @@
 #include "ui/framework/property_sheet.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,33 @@ TEST_F(SheetTest, PagesAreCreatedWhenShownAndAppliedInPageOrder) {
   EXPECT_EQ(log, (Log{"out:kill", "out:apply", "file:apply"}));
   EXPECT_TRUE(sheet.IsEnded());
   EXPECT_EQ(sheet.result(), kIdOk);
+}
+
+// A sheet's own pages are members, so they end before the sheet does; the sheet must not
+// reach them afterwards (a sanitized build checks the end of OwningSheet below).
+class OwningSheet : public PropertySheet {
+ public:
+  explicit OwningSheet(Log& log) : PropertySheet("Own"), first(107, "a", log), second(116, "b", log) {
+    AddPage(&first);
+    AddPage(&second);
+  }
+  RecordingPage first;
+  RecordingPage second;
+};
+
+TEST_F(SheetTest, PagesThatEndBeforeTheirSheetLeaveIt) {
+  {
+    RecordingPage brief(107, "brief", log);
+    sheet.AddPage(&brief);
+    EXPECT_EQ(sheet.GetPageCount(), 4);
+  }
+  EXPECT_EQ(sheet.GetPageCount(), 3);
+  EXPECT_EQ(sheet.GetActivePage(), &file);
+
+  auto owning = std::make_unique<OwningSheet>(log);
+  SheetDriver driver(*owning);
+  EXPECT_TRUE(driver.PressOk());
+  owning.reset();
 }
 
 TEST_F(SheetTest, RefusingPageKeepsTheSheetOpenOnItself) {
