@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -115,10 +116,68 @@ TEST_F(ProjectFileTest, BadFilesAreRefusedWithAReasonAndLeftAlone) {
       EXPECT_EQ(Read(path), c.contents);
     }
   }
+  // What is no regular file is refused before it is read: a FIFO would wait for a writer,
+  // a device never end.
+  struct Special {
+    std::string path;
+    const char* reason;
+  };
   ASSERT_EQ(::mkdir((folder_ + "/folder.prj").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo((folder_ + "/fifo.prj").c_str(), 0644), 0);
+  std::string huge = Write("huge.prj", "<HalvardProject/>");
+  ASSERT_EQ(::truncate(huge.c_str(), host::kMaxProjectFileSize + 1), 0);
+  const Special specials[] = {
+      {folder_ + "/folder.prj", "folder.prj is a folder, not a project file"},
+      {folder_ + "/fifo.prj", "fifo.prj is not a regular file"},
+      {"/dev/zero", "/dev/zero is not a regular file"},
+      {huge, "huge.prj is larger than 64 MB"},
+  };
+  for (const Special& special : specials) {
+    std::string error;
+    EXPECT_FALSE(host::LoadProjectFile(special.path, &error));
+    EXPECT_NE(error.find(special.reason), std::string::npos) << error;
+  }
+}
+
+TEST_F(ProjectFileTest, DeepNestingIsRefusedAndModestNestingLoads) {
+  auto nested = [](int depth) {
+    std::string text = "<HalvardProject><Files>";
+    for (int i = 0; i < depth; ++i) text += "<Filter>";
+    for (int i = 0; i < depth; ++i) text += "</Filter>";
+    return text + "</Files></HalvardProject>";
+  };
   std::string error;
-  EXPECT_FALSE(host::LoadProjectFile(folder_ + "/folder.prj", &error));
-  EXPECT_NE(error.find("folder.prj is a folder, not a project file"), std::string::npos) << error;
+  EXPECT_FALSE(host::ParseProject("deep.prj", nested(100000), &error));
+  EXPECT_NE(error.find("deep.prj is not a valid project file: its elements nest more than 1000"),
+            std::string::npos)
+      << error;
+  std::unique_ptr<XmlNode> tree = host::ParseProject("ok.prj", nested(900), &error);
+  ASSERT_TRUE(tree) << error;
+  std::unique_ptr<XmlNode> again =
+      host::ParseProject("ok.prj", host::SerializeProject(*tree), &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_TRUE(host::SameTree(*tree, *again));
+  host::DeleteTree(tree.release());
+}
+
+TEST_F(ProjectFileTest, SameTreeSeesEveryDifference) {
+  std::string error;
+  std::unique_ptr<XmlNode> base = host::ParseProject("a", kProject, &error);
+  ASSERT_TRUE(base) << error;
+  std::unique_ptr<XmlNode> copy(base->Clone());
+  EXPECT_TRUE(host::SameTree(*base, *copy));
+  XmlNode* file = copy->FindChild("Files")->first_child()->first_child();
+  file->SetAttribute("RelativePath", ".\\b.c");
+  EXPECT_FALSE(host::SameTree(*base, *copy));
+  file->SetAttribute("RelativePath", ".\\a.c");
+  file->SetAttribute("Rebuild", "1");
+  EXPECT_FALSE(host::SameTree(*base, *copy));
+  copy.reset(base->Clone());
+  copy->FindChild("Files")->AppendChild(new XmlNode("Extra"));
+  EXPECT_FALSE(host::SameTree(*base, *copy));
+  copy.reset(base->Clone());
+  copy->FindChild("Unknown")->set_tag(3);
+  EXPECT_FALSE(host::SameTree(*base, *copy));
 }
 
 TEST_F(ProjectFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
@@ -143,6 +202,26 @@ TEST_F(ProjectFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
   EXPECT_FALSE(host::WriteFileAtomically(folder_ + "/no/such/demo.prj", "x", &error));
   EXPECT_NE(error.find("no/such/demo.prj"), std::string::npos);
   EXPECT_EQ(Entries(), std::vector<std::string>{"demo.prj"});
+}
+
+TEST_F(ProjectFileTest, SaveWritesThroughLinksAndClearsWhatAnInterruptedSaveLeft) {
+  std::string real = Write("real.prj", "old");
+  ASSERT_EQ(::symlink("real.prj", (folder_ + "/link.prj").c_str()), 0);
+  ASSERT_EQ(::symlink("link.prj", (folder_ + "/chain.prj").c_str()), 0);
+  // Left by a save that was killed, and a user's file that only looks alike.
+  Write("real.prj.pravex-save-a1B2c3", "half a project");
+  Write("real.prj.pravex-save-notes", "the user's");
+  Write("real.prj.backup", "the user's");
+  std::string error;
+  ASSERT_TRUE(host::WriteFileAtomically(folder_ + "/chain.prj", "new", &error)) << error;
+  EXPECT_EQ(Read(real), "new");
+  struct stat info;
+  ASSERT_EQ(::lstat((folder_ + "/chain.prj").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  std::vector<std::string> entries = Entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"chain.prj", "link.prj", "real.prj",
+                                               "real.prj.backup", "real.prj.pravex-save-notes"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,32 @@ TEST_F(CliBuildTest, BuildsOnlyWhatChangedAndReportsFailures) {
   Result cleaned = Pravex({"clean", "demo.prj"});
   EXPECT_EQ(cleaned.exit_code, 0) << cleaned.err;
   EXPECT_FALSE(Exists("Debug/main.rel"));
+}
+
+// Two rebuilds at once take turns: both succeed and the program is there afterwards.
+TEST_F(CliBuildTest, RebuildsAtOnceTakeTurns) {
+  ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "demo.prj", "src/main.c", "src/util.c"}).exit_code, 0);
+  Result runs[2];
+  std::thread other([&] { runs[1] = Pravex({"build", "demo.prj", "--rebuild"}); });
+  runs[0] = Pravex({"build", "demo.prj", "--rebuild"});
+  other.join();
+  for (const Result& run : runs) EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(Exists("Debug/demo.hex"));
+}
+
+TEST_F(CliBuildTest, AConfigurationMissingASectionSaysWhich) {
+  ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "demo.prj", "src/main.c", "src/util.c"}).exit_code, 0);
+  std::string text = Read("demo.prj");
+  size_t begin = text.find("<SDCC_User");
+  ASSERT_NE(begin, std::string::npos);
+  size_t end = text.find("/>", begin);
+  text.erase(begin, end + 2 - begin);
+  Write("demo.prj", text);
+  Result run = Pravex({"build", "demo.prj"});
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_EQ(run.err, "pravex: build failed (configuration Debug has no SDCC_User)\n");
 }
 
 }  // namespace

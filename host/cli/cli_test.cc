@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "host/app/project_lock.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -99,6 +101,7 @@ TEST_F(CliTest, FailuresSayWhyInOneLineAndLeaveTheProjectAlone) {
   const std::string broken = "<?xml version=\"1.0\"?>\n<HalvardProject><Files></HalvardProject>\n";
   Write("broken.prj", broken);
   ASSERT_EQ(::mkdir((folder_ + "/folder.prj").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo((folder_ + "/fifo.prj").c_str(), 0644), 0);
 
   struct Case {
     std::vector<std::string> args;
@@ -119,6 +122,10 @@ TEST_F(CliTest, FailuresSayWhyInOneLineAndLeaveTheProjectAlone) {
       {{"frobnicate"}, "frobnicate"},
       {{}, "subcommand"},
       {{"add", "demo.prj"}, "files"},
+      {{"build", "fifo.prj"}, "fifo.prj is not a regular file"},
+      {{"add", "demo.prj", "."}, ". is a folder"},
+      {{"add", "demo.prj", "a\"b.c"}, "a file name with \" or ; cannot be built"},
+      {{"add", "demo.prj", "ok.c", "a;b.c"}, "a file name with \" or ; cannot be built"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -148,6 +155,39 @@ TEST_F(CliTest, AVerbThatChangesNothingLeavesAHandWrittenFileAsItIs) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(Read("demo.prj"), text);
   }
+}
+
+// A project reached through links is changed where it lives, and a file reached through a
+// linked folder is the file already in the project.
+TEST_F(CliTest, LinkedProjectsAndFoldersNameOneFile) {
+  ASSERT_EQ(Pravex({"new", "real.prj"}).exit_code, 0);
+  ASSERT_EQ(::symlink("real.prj", (folder_ + "/link.prj").c_str()), 0);
+  ASSERT_EQ(::symlink(".", (folder_ + "/here").c_str()), 0);
+  Result run = Pravex({"add", "link.prj", "here/main.c"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  struct stat info;
+  ASSERT_EQ(::lstat((folder_ + "/link.prj").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_TRUE(Contains(Read("real.prj"), "RelativePath=\".\\main.c\""));
+  run = Pravex({"add", "real.prj", "main.c"});
+  EXPECT_TRUE(Contains(run.err, "already part of the project")) << run.err;
+}
+
+// A second pravex on a project waits for the first and says so; its change is not lost.
+TEST_F(CliTest, OnePravexAtATimeChangesAProject) {
+  ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
+  host::ProjectLock lock;
+  std::string error;
+  ASSERT_TRUE(lock.Acquire(folder_ + "/demo.prj", &error)) << error;
+  std::thread release([&lock] {
+    ::usleep(500 * 1000);
+    lock.Release();
+  });
+  Result run = Pravex({"add", "demo.prj", "main.c"});
+  release.join();
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Contains(run.err, "waiting for another pravex working on")) << run.err;
+  EXPECT_TRUE(Contains(Read("demo.prj"), "main.c"));
 }
 
 TEST_F(CliTest, EveryVerbHasHelp) {

@@ -1,5 +1,6 @@
 #include "host/cli/commands.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "host/app/host_session.h"
 #include "host/app/host_slots.h"
 #include "host/app/project_file.h"
+#include "host/app/project_lock.h"
 #include "host/cli/build_control.h"
 #include "host/app/project_paths.h"
 #include "os/encoding.h"
@@ -29,8 +31,11 @@ constexpr char kSheetOutcomeVariable[] = "PRAVEX_SHEET_OUTCOME";
 struct ProjectPath {
   std::string windows;  // "Z:\home\me\p\demo.prj", what the plug-in is given
   std::string posix;
-  std::string folder;   // Windows form, no trailing "\"
-  std::string loaded;   // the tree as it was read, in the form it would be saved
+  std::string folder;   // Windows form, no trailing "\", linked folders resolved
+  std::unique_ptr<XmlNode> loaded;  // the tree as it was read
+  // Held from before the project is read until the verb ends, so that a change is never
+  // made to a project another pravex is changing.
+  std::unique_ptr<host::ProjectLock> lock;
 };
 
 // A path typed by the user: POSIX, or Windows form with a drive letter.
@@ -43,8 +48,23 @@ ProjectPath NameProject(const std::string& path) {
   ProjectPath project;
   project.windows = AbsoluteWindowsPath(path);
   project.posix = os::ToPosixPath(project.windows);
-  project.folder = project.windows.substr(0, project.windows.rfind('\\'));
+  std::string canonical = os::RealFileSystem().Canonical(project.windows);
+  project.folder = canonical.substr(0, canonical.rfind('\\'));
   return project;
+}
+
+void LockProject(ProjectPath* project) {
+  project->lock = std::make_unique<host::ProjectLock>();
+  std::string error;
+  bool locked = project->lock->Acquire(project->posix, &error, [&] {
+    std::fprintf(stderr, "pravex: waiting for another pravex working on %s\n",
+                 os::GbkToTerminal(project->windows).c_str());
+  });
+  if (locked) return;
+  // Without its folder there is nothing to lock; reading or writing the project says why.
+  std::string folder = os::ToPosixPath(project->windows.substr(0, project->windows.rfind('\\') + 1));
+  if (::access(folder.c_str(), F_OK) == 0) throw CommandError(error);
+  project->lock.reset();
 }
 
 std::string BaseName(const std::string& windows_path) {
@@ -53,21 +73,24 @@ std::string BaseName(const std::string& windows_path) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-std::unique_ptr<XmlNode> Load(ProjectPath* project) {
+// Verbs that may save the project lock it before they read it.
+std::unique_ptr<XmlNode> Load(ProjectPath* project, bool lock = true) {
+  if (lock) LockProject(project);
   std::string error;
   std::unique_ptr<XmlNode> root = host::LoadProjectFile(project->posix, &error);
   if (!root) throw CommandError(error);
-  project->loaded = host::SerializeProject(*root);
+  project->loaded.reset(root->Clone());
   return root;
 }
 
 // Writes the tree back only when it changed, so a verb that changed nothing leaves the file
 // exactly as it was, even one laid out by hand or by another program.
 void SaveIfChanged(const ProjectPath& project, const XmlNode& root) {
-  std::string text = host::SerializeProject(root);
-  if (text == project.loaded) return;
+  if (project.loaded && host::SameTree(root, *project.loaded)) return;
   std::string error;
-  if (!host::WriteFileAtomically(project.posix, text, &error)) throw CommandError(error);
+  if (!host::WriteFileAtomically(project.posix, host::SerializeProject(root), &error)) {
+    throw CommandError(error);
+  }
 }
 
 std::vector<XmlNode*> Configurations(XmlNode* root) {
@@ -105,9 +128,11 @@ void Open(host::HostSession* session, const ProjectPath& project, XmlNode* root,
   session->SelectConfiguration(root, configuration);
 }
 
+// Linked folders are resolved on both sides first, so that one file reached through a link
+// and directly is named once.
 std::string RelativePathOf(const ProjectPath& project, const std::string& file) {
-  std::optional<std::string> relative =
-      host::RelativeToFolder(project.folder, AbsoluteWindowsPath(file));
+  std::optional<std::string> relative = host::RelativeToFolder(
+      project.folder, os::RealFileSystem().Canonical(AbsoluteWindowsPath(file)));
   if (!relative) throw CommandError(file + " cannot be named relative to the project folder");
   return *relative;
 }
@@ -235,10 +260,42 @@ void Finish(host::HostSession* session, const LoadedProject& loaded) {
   SaveIfChanged(loaded.path, *loaded.root);
 }
 
+// The plug-in refuses to build a configuration that lacks one of the sections it reads, and
+// says nothing about which; this names them: " (configuration Debug has no SDCC_User)".
+std::string MissingSections(XmlNode* root, const std::string& name) {
+  for (XmlNode* configuration : Configurations(root)) {
+    if (name != configuration->GetAttribute("Name")) continue;
+    std::string missing;
+    for (const char* section : {"SDCC_Output", "SDCC_List", "SDCC_User", "SDCC_CParam",
+                                "SDCC_AsmParam", "SDCC_Linker"}) {
+      if (configuration->FindChild(section) == nullptr) {
+        missing += std::string(missing.empty() ? "" : ", ") + section;
+      }
+    }
+    if (!missing.empty()) return " (configuration " + name + " has no " + missing + ")";
+    break;
+  }
+  return "";
+}
+
+// Refused when added rather than failing at every build: a tool's command line cannot carry
+// a name with a double quote, and one with ";" breaks the link.
+void CheckAddable(const std::string& file) {
+  if (file.find_first_of("\";") != std::string::npos) {
+    throw CommandError(file + ": a file name with \" or ; cannot be built; rename the file");
+  }
+  struct stat info;
+  if (::stat(os::ToPosixPath(AbsoluteWindowsPath(file)).c_str(), &info) == 0 &&
+      S_ISDIR(info.st_mode)) {
+    throw CommandError(file + " is a folder; add the files in it");
+  }
+}
+
 }  // namespace
 
 int New(const NewOptions& options) {
   ProjectPath project = NameProject(options.project);
+  LockProject(&project);
   if (::access(project.posix.c_str(), F_OK) == 0) {
     throw CommandError(options.project + " exists already");
   }
@@ -276,7 +333,10 @@ int Add(const AddOptions& options) {
   ProjectPath project = NameProject(options.project);
   std::unique_ptr<XmlNode> root = Load(&project);
   std::vector<std::string> relative_paths;
-  for (const std::string& file : options.files) relative_paths.push_back(RelativePathOf(project, file));
+  for (const std::string& file : options.files) {
+    CheckAddable(file);
+    relative_paths.push_back(RelativePathOf(project, file));
+  }
 
   host::HostSession session;
   std::vector<XmlNode*> configurations = Configurations(root.get());
@@ -318,7 +378,7 @@ int Add(const AddOptions& options) {
 
 int Show(const ProjectOptions& options) {
   ProjectPath project = NameProject(options.project);
-  std::unique_ptr<XmlNode> root = Load(&project);
+  std::unique_ptr<XmlNode> root = Load(&project, false);
   PrintTree(*root, 0);
   std::fflush(stdout);
   return 0;
@@ -334,7 +394,9 @@ int Build(const ProjectOptions& options) {
   if (BuildControl::Interrupted()) throw CommandError("interrupted; the project file is unchanged");
   // The plug-in clears the rebuild marks whatever the outcome; keep that.
   Finish(&session, loaded);
-  if (!built) throw CommandError("build failed");
+  if (!built) {
+    throw CommandError("build failed" + MissingSections(loaded.root.get(), loaded.configuration));
+  }
   return 0;
 }
 
@@ -365,7 +427,9 @@ int Compile(const ProjectOptions& options) {
   host::SetOutputSink(nullptr);
   if (BuildControl::Interrupted()) throw CommandError("interrupted; the project file is unchanged");
   Finish(&session, loaded);
-  if (!compiled || ReportedErrors(output) > 0) throw CommandError("compile failed");
+  if (!compiled || ReportedErrors(output) > 0) {
+    throw CommandError("compile failed" + MissingSections(loaded.root.get(), loaded.configuration));
+  }
   return 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "os/file_system.h"
+#include "os/paths.h"
 #include "project/project_layout.h"
 
 namespace {
@@ -51,6 +53,12 @@ std::string ProjectSession::MakeRelativePath(const std::string& path) const {
   if (last == std::string::npos) return path;
   std::string base = project_path.substr(0, last);
   std::string result = path;
+  // A file reached through a linked folder and directly is one file; with the links resolved
+  // on both sides it gets one name.
+  if (os::IsWindowsAbsolute(base) && os::IsWindowsAbsolute(result)) {
+    base = fs->Canonical(base);
+    result = fs->Canonical(result);
+  }
   for (char& c : base) {
     if (c == '/') c = '\\';
   }

@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "testing/engine_test_support.h"
 #include "testing/scripted_ui_services.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -27,6 +30,22 @@ TEST(ProjectPaths, MakeRelativePath) {
 
   engine.project_path = "demo.prj";
   EXPECT_EQ(engine.MakeRelativePath("C:\\a.c"), "C:\\a.c");
+}
+
+// One header, three ways there: inside the project, through a link to the project's folder,
+// through the link's parent. With the links resolved all three get the one name.
+TEST(ProjectPaths, MakeRelativePathResolvesLinkedFoldersFirst) {
+  test_support::TestFolder folder{"pravex-paths"};
+  ASSERT_FALSE(folder.posix().empty());
+  folder.Write("work/p/include/board.h", "");
+  ASSERT_EQ(::symlink(folder.Path("work").c_str(), folder.Path("link").c_str()), 0);
+  BuildEngine engine(BuildEngine::MakeLibrary::kSkip);
+  engine.project_path = folder.Win("link\\p\\demo.prj");
+  for (const char* header : {"link\\p\\include\\board.h", "work\\p\\include\\board.h",
+                             "link\\p\\..\\p\\include\\board.h"}) {
+    EXPECT_EQ(engine.MakeRelativePath(folder.Win(header)), ".\\include\\board.h") << header;
+  }
+  EXPECT_EQ(engine.MakeRelativePath(folder.Win("work\\q\\x.h")), "..\\q\\x.h");
 }
 
 TEST(ProjectPaths, ResolveProjectPath) {
