@@ -87,6 +87,26 @@ void ToLowerKeepingGbk(std::string& line) {
   }
 }
 
+// Where a relative name can begin: the line's start, or after a blank, a quote or a bracket.
+// Anywhere else "..\\" and ".\\" belong to a longer name or to the text around it.
+bool StartsName(const std::string& line, size_t at) {
+  if (at == 0) return true;
+  switch (line[at - 1]) {
+    case ' ': case '\t': case '\'': case '"': case '`':
+    case '(': case '[': case '{': case '<': case '=': case ',':
+      return true;
+    default:
+      return false;
+  }
+}
+
+size_t FindNameStart(const std::string& line, const char* prefix) {
+  for (size_t at = line.find(prefix); at != std::string::npos; at = line.find(prefix, at + 1)) {
+    if (StartsName(line, at)) return at;
+  }
+  return std::string::npos;
+}
+
 bool Contains(const std::string& text, const char* word) {
   return *word != 0 && text.find(word) != std::string::npos;
 }
@@ -100,6 +120,13 @@ MessageTranslator::MessageTranslator(const char* text, int32_t length, std::stri
       table_(true),
       base_folder_(std::move(base_folder)) {
   output_.reserve(initial_capacity);
+  // The output is handed on as NUL-terminated text, so a NUL in a tool's output would cut
+  // off everything after it; it becomes a blank.
+  if (input_length_ > 0 && std::memchr(input_, 0, static_cast<size_t>(input_length_)) != nullptr) {
+    without_nul_.assign(input_, static_cast<size_t>(input_length_));
+    std::replace(without_nul_.begin(), without_nul_.end(), '\0', ' ');
+    input_ = without_nul_.data();
+  }
 }
 
 char MessageTranslator::GetChar(int32_t position) const {
@@ -109,7 +136,9 @@ char MessageTranslator::GetChar(int32_t position) const {
 
 void MessageTranslator::FixFileNames(std::string& line, const std::string& base_folder) {
   std::replace(line.begin(), line.end(), '/', '\\');
-  const size_t up = line.find("..\\");
+  // The name is resolved where it stands; the text before it ("at 1: error 258: Failed to
+  // open input file '") stays.
+  const size_t up = FindNameStart(line, "..\\");
   if (up != std::string::npos) {
     // Dropping the last character first keeps a trailing "\" from counting as the cut.
     std::string parent = base_folder.empty() ? std::string() : base_folder.substr(0, base_folder.size() - 1);
@@ -123,10 +152,10 @@ void MessageTranslator::FixFileNames(std::string& line, const std::string& base_
       if (upper != std::string::npos) parent.erase(upper + 1);
       rest.erase(0, 3);
     }
-    line = parent + rest;
+    line = line.substr(0, up) + parent + rest;
   }
-  const size_t here = line.find(".\\");
-  if (here != std::string::npos) line = base_folder + line.substr(here + 1);
+  const size_t here = FindNameStart(line, ".\\");
+  if (here != std::string::npos) line = line.substr(0, here) + base_folder + line.substr(here + 1);
 }
 
 void MessageTranslator::Append(const std::string& line) {

@@ -24,7 +24,8 @@ class MessageTranslator : public CharSource {
   bool Translate(const char* line_pattern, const char* message_pattern, const char* replacement,
                  const char* error_word, const char* warning_word);
 
-  // Turns "/" into "\" and resolves a leading "..\" or ".\" against base_folder.
+  // Turns "/" into "\" and resolves the first name that begins with "..\" or ".\" (at the
+  // line's start or after a blank, quote or bracket) against base_folder, in place.
   static void FixFileNames(std::string& line, const std::string& base_folder);
 
   char GetChar(int32_t position) const override;
@@ -47,6 +48,7 @@ class MessageTranslator : public CharSource {
   int32_t warning_count_ = 0;
   int32_t error_count_ = 0;
   std::string base_folder_;
+  std::string without_nul_;  // the input with NULs made blanks, when it held any
 };
 
 struct ToolMessages {

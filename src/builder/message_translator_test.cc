@@ -39,6 +39,12 @@ TEST(MessageTranslatorTest, TranslatesAndCountsLines) {
       // The last line without a line end is translated and counted like the others.
       {"main.c:3: error 1: x", "main.c(3): error 1: x\n", 1, 0},
       {"a.c:1: warning: w\nlast warning", "a.c(1): warning: w\nlast warning\n", 0, 2},
+      // A missing file named relative to the project keeps the message before its name.
+      {"at 1: error 258: Failed to open input file '.\\gone.c'\n",
+       "at 1: error 258: failed to open input file 'c:\\work\\proj\\gone.c'\n", 1, 0},
+      // A NUL in the output does not end it.
+      {std::string("a.c:1: warning: w\0x\nb.c:2: error: e\n", 36),
+       "a.c(1): warning: w x\nb.c(2): error: e\n", 1, 1},
   };
   for (const Case& c : cases) {
     const ToolMessages result = TranslateText(c.input);
@@ -98,6 +104,11 @@ TEST(MessageTranslatorTest, FixFileNames) {
       {"..\\a.c", "proj", "pro" "a.c"},
       {"..\\a.c", "", "a.c"},
       {".\\a.c", "", "\\a.c"},
+      // Resolved where the name stands; a dot inside a longer name is left alone.
+      {"cannot open \"..\\inc\\x.h\"", kBase, "cannot open \"C:\\work\\inc\\x.h\""},
+      {"in file (.\\a.c)", kBase, "in file (C:\\work\\proj\\a.c)"},
+      {"C:\\work\\proj\\.\\a.c(1): x", kBase, "C:\\work\\proj\\.\\a.c(1): x"},
+      {"a..\\b.c(1): x", kBase, "a..\\b.c(1): x"},
   };
   for (const Case& c : cases) {
     std::string line = c.line;

@@ -240,6 +240,7 @@ bool PatternMatcher::IsWordAt(const CharSource& source, int32_t position) const 
 }
 
 int32_t PatternMatcher::Match(const CharSource& source, int pc, int32_t p, int32_t end) {
+  if (--steps_left_ < 0) return -1;
   for (;;) {
     switch (program_[pc++]) {
       case OpEnd:
@@ -284,6 +285,7 @@ int32_t PatternMatcher::Match(const CharSource& source, int pc, int32_t p, int32
         const int32_t stop = group_end_[n];
         // A group still open on this path has no text to repeat.
         if (begin < 0 || stop < begin) return -1;
+        steps_left_ -= stop - begin;
         for (int32_t k = begin; k < stop; ++k, ++p)
           if (source.GetChar(k) != source.GetChar(p)) return -1;
         break;
@@ -295,6 +297,7 @@ int32_t PatternMatcher::Match(const CharSource& source, int pc, int32_t p, int32
           case OpChar: {
             const uint8_t c = program_[pc + 1];
             while (p < end && static_cast<uint8_t>(source.GetChar(p)) == c) ++p;
+            steps_left_ -= p - low;
             operand_size = 2;
             break;
           }
@@ -304,13 +307,14 @@ int32_t PatternMatcher::Match(const CharSource& source, int pc, int32_t p, int32
             break;
           case OpClass:
             while (p < end && ClassHas(program_ + pc + 1, static_cast<uint8_t>(source.GetChar(p)))) ++p;
+            steps_left_ -= p - low;
             operand_size = kClassItemSize;
             break;
           default:
             return -1;
         }
         const int rest = pc + operand_size + 1;  // past the operand's OpEnd
-        for (; p >= low; --p) {
+        for (; p >= low && steps_left_ >= 0; --p) {
           const int32_t matched = Match(source, rest, p, end);
           if (matched >= 0) return matched;
         }
@@ -324,6 +328,7 @@ int32_t PatternMatcher::Match(const CharSource& source, int pc, int32_t p, int32
 
 int PatternMatcher::Search(const CharSource& source, int32_t start, int32_t end) {
   search_start_ = start;
+  steps_left_ = step_limit_;
   ClearGroups();
   int32_t from = start;
   int32_t match_begin = start;
@@ -342,7 +347,7 @@ int PatternMatcher::Search(const CharSource& source, int32_t start, int32_t end)
       while (from < end && static_cast<uint8_t>(source.GetChar(from)) != program_[1]) ++from;
       [[fallthrough]];
     default:
-      for (int32_t p = from; p < end; ++p) {
+      for (int32_t p = from; p < end && steps_left_ >= 0; ++p) {
         match_end = Match(source, 0, p, end);
         if (match_end >= 0) {
           match_begin = p;
@@ -351,7 +356,7 @@ int PatternMatcher::Search(const CharSource& source, int32_t start, int32_t end)
       }
       break;
   }
-  if (match_end < 0) return 0;
+  if (match_end < 0 || steps_left_ < 0) return 0;
   group_begin_[0] = match_begin;
   group_end_[0] = match_end;
   return 1;

@@ -32,6 +32,10 @@ class PatternMatcher {
   static constexpr int kGroupCount = 10;
   static constexpr int kProgramSize = 2048;
   static constexpr int kClassBytes = 32;
+  // Nested closures backtrack exponentially ("a*a*a*a*a*c" over a run of a's). A search
+  // that would take more steps than this (characters examined and attempts made) reports no
+  // match instead. The translator's patterns take a few steps per character of a line.
+  static constexpr int64_t kStepLimit = int64_t{1} << 24;
 
   // The table is not owned and must outlive the matcher.
   explicit PatternMatcher(const CharClassTable& table);
@@ -59,6 +63,8 @@ class PatternMatcher {
   const int32_t* GroupBegins() const { return group_begin_; }
   const int32_t* GroupEnds() const { return group_end_; }
   bool HasProgram() const { return state_ == 1; }
+  // Tests lower the bound to reach it with small texts.
+  void set_step_limit(int64_t limit) { step_limit_ = limit; }
 
  private:
   const char* Fail(const char* message);
@@ -75,6 +81,8 @@ class PatternMatcher {
   uint32_t state_;  // 0: nothing usable compiled, 1: last Compile succeeded
   uint8_t class_scratch_[kClassBytes];
   const CharClassTable* table_;
+  int64_t step_limit_ = kStepLimit;
+  int64_t steps_left_ = 0;  // of the current Search
 };
 
 }  // namespace pravex

@@ -247,5 +247,21 @@ TEST(PatternMatcherTest, Substitute) {
   EXPECT_EQ(m.Substitute(nul_source, "&", out, sizeof out), 0);
 }
 
+// Nested stars over a long run backtrack without end; past the step bound the search
+// reports no match, while a search within the bound finds what it should.
+TEST(PatternMatcherTest, StepLimitEndsRunawayBacktracking) {
+  PatternMatcher m(kTable);
+  ASSERT_EQ(CompileText(m, "a*a*a*a*a*c"), nullptr);
+  EXPECT_EQ(Find(m, std::string(100, 'a')), kNoMatch);
+  EXPECT_EQ(Find(m, std::string(100, 'a') + "c"), std::string(100, 'a') + "c");
+
+  ASSERT_EQ(CompileText(m, "a*b"), nullptr);
+  const std::string text = std::string(50, 'a') + "b";
+  EXPECT_EQ(Find(m, text), text);
+  m.set_step_limit(20);
+  EXPECT_EQ(Find(m, text), kNoMatch);
+  EXPECT_EQ(m.GroupBegin(0), -1);
+}
+
 }  // namespace
 }  // namespace pravex
