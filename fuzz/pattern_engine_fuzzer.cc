@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = line == std::string::npos ? "" : rest.substr(line + 1);
 
   pravex::PatternMatcher matcher(table);
+  // Any bound shows whether the bound holds; a small one keeps runaway inputs quick.
+  matcher.set_step_limit(int64_t{1} << 16);
   if (matcher.Compile(pattern.c_str(), static_cast<int32_t>(pattern.size()), case_sensitive,
                       posix) != nullptr) {
     return 0;

@@ -34,8 +34,9 @@ class PatternMatcher {
   static constexpr int kClassBytes = 32;
   // Nested closures backtrack exponentially ("a*a*a*a*a*c" over a run of a's). A search
   // that would take more steps than this (characters examined and attempts made) reports no
-  // match instead. The translator's patterns take a few steps per character of a line.
-  static constexpr int64_t kStepLimit = int64_t{1} << 24;
+  // match instead. The translator's patterns take a few steps per character of a line, so
+  // lines of a few hundred kilobytes still translate.
+  static constexpr int64_t kStepLimit = int64_t{1} << 20;
 
   // The table is not owned and must outlive the matcher.
   explicit PatternMatcher(const CharClassTable& table);
