@@ -57,10 +57,10 @@ int main(int argc, char** argv) {
   build_verb->add_option("--config", build_options.configuration, "The configuration to build");
   build_verb->add_flag("--rebuild", build_options.rebuild, "Clean first and build everything");
   build_verb->add_option("-j,--jobs", build_options.jobs, "Commands to run at once (default: one per core)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, 256));
   build_verb->add_option("--timeout", build_options.timeout_seconds,
                          "Stop a tool that runs longer than this many seconds (a failed step)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, 604800));
   build_verb->callback([&] { result = cli::Build(build_options); });
 
   cli::ProjectOptions clean_options;

@@ -92,7 +92,7 @@ int32_t Builder::LinkCommand(XmlNode* root, XmlNode* configuration) {
   Print("\r\nLinking...\r\n");
   link_flag = 1;
   // Library entries are project-relative; the make library runs the link where we leave it.
-  fs->SetCurrentFolder(ProjectFolderWithSeparator());
+  if (!composing_only) fs->SetCurrentFolder(ProjectFolderWithSeparator());
 
   std::string linker = linker_command;
   if (linker.find(':') == std::string::npos) linker = ResolveProjectPath(linker);

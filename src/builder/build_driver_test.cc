@@ -8,6 +8,10 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
+std::string TextOf(const ThreeWordText& text) {
+  return text.text != nullptr ? std::string(text.text, text.length) : std::string();
+}
+
 int32_t Mark(const XmlNode* node) {
   int32_t mark = -1;
   node->GetAttributeInt("Rebuild", &mark);
@@ -85,6 +89,28 @@ TEST(Build, FailedLinkCreatesNothing) {
     EXPECT_EQ(p.AllOutput().find("created -"), std::string::npos);
     EXPECT_FALSE(p.t.fs.Exists("Z:\\w\\Debug\\demo.hex"));
   }
+}
+
+// The make library asks what an element's command would be, to compare it with the one that
+// made its output: the answer is the very command, and asking changes nothing.
+TEST(QueryCommand, GivesTheCommandAndChangesNothing) {
+  TwoFiles p;
+  p.util->SetAttributeInt("Rebuild", 1);
+  p.t.fs.SetCurrentFolder("Z:\\");
+  const std::string compile = TextOf(*p.engine().QueryCommand(p.util));
+  const std::string link = TextOf(*p.engine().QueryCommand(p.t.root.get()));
+  EXPECT_TRUE(p.output().empty());
+  EXPECT_TRUE(p.processes.empty());  // no scan, no user program
+  EXPECT_EQ(Mark(p.util), 1);
+  EXPECT_EQ(p.t.fs.CurrentFolder(), "Z:\\");
+  EXPECT_EQ(p.engine().full_rebuild, 0);
+  EXPECT_EQ(TextOf(*p.engine().FileCommand(p.util, 1)), compile);
+  EXPECT_EQ(TextOf(*p.engine().FileCommand(p.t.root.get(), 1)), link);
+  EXPECT_NE(link.find(" -o \"Z:\\w\\Debug\\demo.hex\""), std::string::npos) << link;
+  // An assembler file is assembled by the plug-in itself; there is no command to compare.
+  XmlNode* boot = p.AddFile(p.t.files, "boot.asm");
+  EXPECT_EQ(p.engine().QueryCommand(boot)->length, 0u);
+  EXPECT_EQ(p.processes.size(), 1u);  // only the scan of util.c's real request
 }
 
 TEST(Build, ErrorsRefuseTheLink) {

@@ -253,7 +253,8 @@ TEST_F(BuildE2e, ASignalStopsTheToolsAndLeavesTheProjectAlone) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, (top_ / "uart").c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (top_ / "stdout.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, (top_ / "stderr.txt").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
@@ -269,6 +270,8 @@ TEST_F(BuildE2e, ASignalStopsTheToolsAndLeavesTheProjectAlone) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
   EXPECT_NE(Read(top_ / "stderr.txt").find("interrupted"), std::string::npos);
   EXPECT_EQ(Read(prj_), project_text);
+  // The make library heard of it too: nothing was compiled after the signal.
+  EXPECT_EQ(Read(top_ / "stdout.txt").find("Compiling"), std::string::npos) << Read(top_ / "stdout.txt");
   ::usleep(3500000);
   EXPECT_FALSE(fs::exists(top_ / "uart/late"));  // the tool's background child went too
 }

@@ -9,7 +9,6 @@
 #include "builder/message_translator.h"
 #include "cmdline/user_commands.h"
 #include "builder/builder.h"
-#include "os/file_system.h"
 #include "project/three_word_text.h"
 #include "project/project_layout.h"
 #include "abi/xml_node.h"
@@ -54,14 +53,12 @@ ThreeWordText* Builder::QueryCommand(XmlNode* element) {
   FreeThreeWordText(&command_result);
   const std::string saved_command = pending_command;
   const int32_t saved_link = link_flag, saved_raw = raw_output;
-  const std::string saved_folder = fs->CurrentFolder();
   composing_only = true;
   std::string command = CommandForElement(element) != 0 ? pending_command : std::string();
   composing_only = false;
   pending_command = saved_command;
   link_flag = saved_link;
   raw_output = saved_raw;
-  fs->SetCurrentFolder(saved_folder);
   command_result = MakeThreeWordText(command);
   return &command_result;
 }

@@ -59,7 +59,7 @@ int32_t Builder::CompileCommand(XmlNode* file, XmlNode* configuration) {
   // its object over it; such a file has no place in the link either.
   std::optional<std::string> output = AttributeCopy(file, "Output");
   if (!output || output->empty()) return 0;
-  fs->SetCurrentFolder(folder);
+  if (!composing_only) fs->SetCurrentFolder(folder);
 
   std::string command = BuildCompilerOptions(defaults, file, file->FindChild("SDCC_CParam"),
                                              configuration->FindChild("SDCC_Output"),
