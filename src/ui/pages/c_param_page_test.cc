@@ -95,6 +95,18 @@ TEST(CParamPage, FileLevelInheritsTheGoalAndCyclesThreeStates) {
   EXPECT_EQ(Attr(f.configuration, "Rebuild"), "<none>");
 }
 
+TEST(CParamPage, InheritingAsksTheEnclosingLevelNotTheGoalThePageOpenedWith) {
+  CompilerFixture f(false, "2,1,0,0,0,0,1,1");
+  f.section->SetAttribute("Opt", "3,2,2,2,2,2,2,2");
+  f.page.SetUp(f.group, f.section, f.section->Clone(), f.configuration, false);
+  ui::SheetDriver drive(f.sheet);
+  EXPECT_FALSE(drive.Enabled(kFirstSwitch));  // the group's own debug goal
+  // The configuration's goal is "默认": inheriting it allows the switches.
+  ASSERT_TRUE(drive.ChooseItem(kGoal, 4));
+  EXPECT_TRUE(drive.Enabled(kFirstSwitch));
+  EXPECT_EQ(Attr(f.page.working_copy(), "Opt"), "4,2,2,2,2,2,2,2");
+}
+
 TEST(CParamPage, DefinitionsFieldTakesOnlyIdentifierCharacters) {
   CompilerFixture f(true);
   ui::SheetDriver drive(f.sheet);
