@@ -14,8 +14,10 @@ set(allowed_ui_pages "abi;os;regex;project;cmdline;res;ui/framework;ui/controls"
 set(allowed_ui_device "abi;os;regex;project;cmdline;res;ui/framework;ui/controls")
 set(allowed_ui_sheet "abi;os;regex;project;cmdline;res;ui/framework;ui/controls;ui/pages;ui/device")
 set(allowed_plugin "abi;os;regex;project;cmdline;res;ui/framework;ui/controls;ui/pages;ui/device;ui/sheet;builder")
-# The host stand-ins reach the plug-in through its export only.
-set(allowed_host "abi;os;regex;project;host")
+# The host stand-ins reach the plug-in through its export only. The dialog framework is the
+# window system the host's libraries draw their own windows with (the device browser, a debug
+# driver's settings dialog), as the real ones use the platform's.
+set(allowed_host "abi;os;regex;project;res;ui/framework;host")
 
 function(folder_of path out)
   if(path MATCHES "^(ui/[a-z]+)/")

@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "host/app/host_slots.h"
+#include "host/app/project_host_data.h"
+#include "abi/xml_node.h"
 #include "os/dynamic_library.h"
 #include "os/file_system.h"
 #include "os/paths.h"
@@ -70,11 +72,7 @@ bool HostSession::Start(const std::string& host_folder, const std::string& proje
     }
   }
 
-  device_.vendor = "Generic";
-  device_.name = "8052";
-  device_.properties = device_properties_;
-  device_.item_name = "8052";
-  std::snprintf(device_info_.device_name, sizeof device_info_.device_name, "%s", "8052");
+  ChooseStartDevice(host_folder);
   std::string tool_bin = host_folder_ + "sdcc\\bin";
   std::snprintf(device_info_.folder, sizeof device_info_.folder, "%s", tool_bin.c_str());
 
@@ -92,7 +90,53 @@ bool HostSession::Start(const std::string& host_folder, const std::string& proje
     *error = "the plug-in refused to start";
     return false;
   }
+  if (auto register_name = Slot<RegisterNameFn>(table_, kSlotRegisterName)) {
+    for (const auto& [driver, text] : DriverSettingsOf(root_)) {
+      register_name(driver.c_str(), text.c_str());
+    }
+  }
   return true;
+}
+
+void HostSession::UseProject(XmlNode* root, const std::string& configuration) {
+  root_ = root;
+  configuration_ = configuration;
+}
+
+XmlNode* HostSession::ActiveConfiguration() const {
+  XmlNode* configurations = root_ != nullptr ? root_->FindChild("Configurations") : nullptr;
+  for (XmlNode* child = configurations ? configurations->first_child() : nullptr; child;
+       child = child->next_sibling()) {
+    const char* name = child->GetAttribute("Name");
+    if (name != nullptr && configuration_ == name) return child;
+  }
+  return nullptr;
+}
+
+// The configuration's device, with its facts from the device database; a configuration that
+// names none starts with the classic 8052. A device the database does not know keeps its
+// name without facts.
+void HostSession::ChooseStartDevice(const std::string& host_folder) {
+  ConfigurationDevice named = DeviceOf(ActiveConfiguration());
+  if (named.name.empty()) named = {"Intel", "8052"};
+  DeviceDatabase database;
+  std::string problem;
+  std::optional<DeviceInfo> found;
+  if (database.Open(host_folder, &problem)) found = database.Find(named.vendor, named.name);
+  device_info_copy_ = found ? *found : DeviceInfo{named.vendor, named.name, {}};
+  device_properties_array_.clear();
+  for (const std::string& property : device_info_copy_.properties) {
+    device_properties_array_.push_back(property.c_str());
+  }
+  device_properties_array_.push_back(nullptr);
+  device_ = DeviceRecord{};
+  device_.vendor = device_info_copy_.vendor.c_str();
+  device_.name = device_info_copy_.name.c_str();
+  device_.properties = device_properties_array_.data();
+  device_.item_name = "ToolChains";
+  std::snprintf(device_info_.device_name, sizeof device_info_.device_name, "%s", device_.name);
+  // The clock the plug-in gives new configurations: the device's, in MHz.
+  if (uint32_t hz = device_info_copy_.ClockHz(); hz != 0 && root_ == nullptr) clock_ = hz * 0.000001;
 }
 
 void HostSession::SelectConfiguration(XmlNode* root, const std::string& name) {
@@ -121,7 +165,18 @@ void HostSession::Clean() {
 
 int32_t HostSession::ShowSettings(XmlNode* node) {
   auto show = Slot<ShowSettingsFn>(table_, kSlotShowSettings);
-  return show != nullptr ? show(node) : 0;
+  if (show == nullptr) return 0;
+  TakeSelectedDevice();  // only what this sheet chooses counts
+  XmlNode* configuration = ActiveConfiguration();
+  const char* clk = configuration ? configuration->GetAttribute("CLK") : nullptr;
+  const char* code = configuration ? configuration->GetAttribute("CodeSTR") : nullptr;
+  std::string clk_before = clk ? clk : "", code_before = code ? code : "";
+  int32_t level = show(node);
+  if (std::optional<DeviceInfo> chosen = TakeSelectedDevice()) {
+    RecordDevice(configuration, *chosen, clk_before, code_before);
+  }
+  KeepDriverSettings(root_, DriverSettings());
+  return level;
 }
 
 std::vector<std::string> HostSession::Dependencies(const std::string& source) {

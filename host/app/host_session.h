@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "abi/interface.h"
+#include "host/app/device_database.h"
 
 namespace host {
 
@@ -20,6 +21,10 @@ class HostSession {
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
 
+  // The project the session is for, before Start: its configuration's device becomes the
+  // plug-in's current device, and the drivers' settings texts it keeps are handed over.
+  void UseProject(XmlNode* root, const std::string& configuration);
+
   // Makes host_folder (POSIX) current, loads the plug-in from it, fills the host's slots and
   // initialises the plug-in for the project file at project_path (POSIX, absolute). False
   // with a one-line reason when the plug-in cannot be loaded or refuses.
@@ -30,22 +35,31 @@ class HostSession {
   bool Build(bool rebuild);
   bool CompileFile(XmlNode* file);
   void Clean();
+  // Afterwards the device chosen and the drivers' settings texts stored in the sheet are
+  // recorded in the project.
   int32_t ShowSettings(XmlNode* node);
   // The headers the plug-in knows for a source file (its absolute path in the plug-in's
   // form), as project-relative paths.
   std::vector<std::string> Dependencies(const std::string& source);
 
   void** table() const { return table_; }
+  const DeviceRecord& device() const { return device_; }
   const HostInitInfo& init_info() const { return info_; }
 
  private:
+  void ChooseStartDevice(const std::string& host_folder);
+  XmlNode* ActiveConfiguration() const;
+
   void** table_ = nullptr;
+  XmlNode* root_ = nullptr;
+  std::string configuration_;
+  DeviceInfo device_info_copy_;             // what device_ points into
+  std::vector<const char*> device_properties_array_;
   std::string host_folder_;    // Windows form, with a trailing "\"
   std::string project_path_;   // Windows form
   std::string text4_;
   int32_t six_values_[6] = {};
   double clock_ = 12.0;        // MHz
-  const char* device_properties_[1] = {nullptr};
   DeviceRecord device_{};
   HostDeviceInfo device_info_{};
   HostInitInfo info_{};

@@ -13,7 +13,7 @@ namespace {
 struct HostState {
   std::function<void(std::string_view)> sink;
   std::map<std::string, std::string> driver_settings;
-  DeviceRecord* device = nullptr;
+  std::optional<DeviceInfo> device;
 };
 
 HostState& State() {
@@ -91,7 +91,16 @@ void StoreDriverSettings(const char* driver, const char* text) {
   State().driver_settings[driver] = text ? text : "";
 }
 
-void DeviceSelected(DeviceRecord* device) { State().device = device; }
+void DeviceSelected(DeviceRecord* device) {
+  if (device == nullptr) return;
+  DeviceInfo chosen;
+  if (device->vendor) chosen.vendor = device->vendor;
+  if (device->name) chosen.name = device->name;
+  for (const char* const* p = device->properties; p != nullptr && *p != nullptr; ++p) {
+    chosen.properties.push_back(*p);
+  }
+  State().device = std::move(chosen);
+}
 
 void FillHostSlots(void** plugin_table) {
   plugin_table[kSlotStoreDriverSettings] = reinterpret_cast<void*>(&StoreDriverSettings);
@@ -105,6 +114,10 @@ void FillHostSlots(void** plugin_table) {
 void SetOutputSink(std::function<void(std::string_view)> sink) { State().sink = std::move(sink); }
 
 const std::map<std::string, std::string>& DriverSettings() { return State().driver_settings; }
-DeviceRecord* SelectedDevice() { return State().device; }
+std::optional<DeviceInfo> TakeSelectedDevice() {
+  std::optional<DeviceInfo> device = std::move(State().device);
+  State().device.reset();
+  return device;
+}
 
 }  // namespace host

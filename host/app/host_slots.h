@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "abi/interface.h"
+#include "host/app/device_database.h"
 
 namespace host {
 
@@ -26,9 +28,10 @@ int32_t RunProcess(const char* command, const char* folder, char* buffer, int32_
                    int32_t* length);
 // Slot 17: build output, to the output sink.
 void WriteOutput(const char* text, int32_t zero);
-// Slot 12: kept in memory for the session.
+// Slot 12: kept in memory for the session; the session keeps them in the project.
 void StoreDriverSettings(const char* driver, const char* text);
-// Slot 23.
+// Slot 23: the record is copied at once, for it belongs to the device database the plug-in
+// releases when its sheet ends. A null record chooses nothing.
 void DeviceSelected(DeviceRecord* device);
 
 // Puts the host's entries into the plug-in's table.
@@ -43,6 +46,8 @@ void PrintToTerminal(std::string_view gbk);
 void SetOutputSink(std::function<void(std::string_view gbk)> sink);
 
 const std::map<std::string, std::string>& DriverSettings();
-DeviceRecord* SelectedDevice();
+// The device the plug-in last reported, taken: the next call gives nothing until the plug-in
+// reports again.
+std::optional<DeviceInfo> TakeSelectedDevice();
 
 }  // namespace host

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
 
+#include "host/app/device_database.h"
 #include "host/app/host_session.h"
 #include "host/app/host_slots.h"
 #include "host/app/project_file.h"
@@ -124,6 +126,7 @@ void Start(host::HostSession* session, const ProjectPath& project) {
 // Starts the plug-in on a loaded project with the chosen configuration active.
 void Open(host::HostSession* session, const ProjectPath& project, XmlNode* root,
           const std::string& configuration) {
+  session->UseProject(root, configuration);
   Start(session, project);
   session->SelectConfiguration(root, configuration);
 }
@@ -289,6 +292,19 @@ void CheckAddable(const std::string& file) {
       S_ISDIR(info.st_mode)) {
     throw CommandError(file + " is a folder; add the files in it");
   }
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string DeviceLine(const std::string& vendor, const std::string& name, const std::string& iram,
+                       const std::string& irom, const std::string& xram, const std::string& clock) {
+  char line[256];
+  std::snprintf(line, sizeof line, "%-18s %-14s %-8s %-12s %-10s %s\n", vendor.c_str(),
+                name.c_str(), iram.c_str(), irom.c_str(), xram.c_str(), clock.c_str());
+  return line;
 }
 
 }  // namespace
@@ -466,6 +482,31 @@ int Settings(const ProjectOptions& options) {
   if (outcome.rfind("error\t", 0) == 0) throw CommandError(os::GbkToTerminal(outcome.substr(6)));
   if (outcome.empty()) throw CommandError("the settings sheet did not open");
   if (outcome == "saved") SaveIfChanged(loaded.path, *loaded.root);
+  return 0;
+}
+
+int Devices(const DevicesOptions& options) {
+  host::DeviceDatabase database;
+  std::string problem;
+  if (!database.Open(host::FindHostFolder(), &problem)) {
+    throw CommandError(os::GbkToTerminal(problem));
+  }
+  std::string wanted = Lower(os::Utf8ToGbk(options.text));
+  bool any = false;
+  for (const host::DeviceInfo& device : database.All()) {
+    if (!wanted.empty() && Lower(device.vendor).find(wanted) == std::string::npos &&
+        Lower(device.name).find(wanted) == std::string::npos) {
+      continue;
+    }
+    if (!any) Print(DeviceLine("Vendor", "Device", "IRAM", "IROM", "XRAM", "Clock"));
+    any = true;
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%g MHz", device.ClockHz() * 0.000001);
+    Print(DeviceLine(device.vendor, device.name, device.Memory("IRAM"), device.Memory("IROM"),
+                     device.Memory("XRAM"), clock));
+  }
+  std::fflush(stdout);
+  if (!any) throw CommandError("no device matches " + options.text);
   return 0;
 }
 

@@ -35,6 +35,10 @@ struct ProjectOptions {  // build, clean, compile, settings
   std::vector<SheetAction> actions;  // settings: what to do on the sheet, in order
 };
 
+struct DevicesOptions {
+  std::string text;  // only devices whose vendor or name holds it; empty: all
+};
+
 int New(const NewOptions& options);
 int Add(const AddOptions& options);
 int Show(const ProjectOptions& options);
@@ -42,5 +46,6 @@ int Build(const ProjectOptions& options);
 int Clean(const ProjectOptions& options);
 int Compile(const ProjectOptions& options);
 int Settings(const ProjectOptions& options);
+int Devices(const DevicesOptions& options);
 
 }  // namespace cli

@@ -88,10 +88,17 @@ int main(int argc, char** argv) {
   settings_verb->footer(os::GbkToTerminal(cli::kSheetActionsHelp));
   settings_verb->callback([&] { result = cli::Settings(settings_options); });
 
+  cli::DevicesOptions devices_options;
+  CLI::App* devices_verb =
+      app.add_subcommand("devices", "List the device database (vendor, device, memory, clock)");
+  devices_verb->add_option("text", devices_options.text,
+                           "Only devices whose vendor or name holds this text");
+  devices_verb->callback([&] { result = cli::Devices(devices_options); });
+
   bool known_verb = false;
   for (const CLI::App* verb : app.get_subcommands({})) known_verb |= argc > 1 && verb->get_name() == argv[1];
   if (argc > 1 && argv[1][0] != '-' && !known_verb) {
-    std::fprintf(stderr, "pravex: unknown verb %s (new, add, show, build, clean, compile, settings)\n",
+    std::fprintf(stderr, "pravex: unknown verb %s (new, add, show, build, clean, compile, settings, devices)\n",
                  argv[1]);
     return 2;
   }

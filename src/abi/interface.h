@@ -146,6 +146,33 @@ typedef int32_t (*DllUv3CapFn)(int32_t code, void* data);
 
 typedef void** (*GetInterfaceFn)(void);
 
+// What a debug driver's DllUv3Cap is handed to show its settings: the setup block (code 11)
+// or the setup record (code 1). Both answer 8051 to the query that selects them (12, 2).
+enum {
+  kDriverIsForSdcc = 8051,
+  kDriverQueryBlock = 12,
+  kDriverSetupBlock = 11,
+  kDriverQueryRecord = 2,
+  kDriverSetupRecord = 1,
+};
+enum {
+  kDriverBlockSize = 7652,
+  kDriverBlockText = 1300,         // the settings text, NUL-terminated
+  kDriverBlockTextSize = 1284,
+  kDriverBlockProjectPath = 2584,  // pointer to the project path text
+  kDriverBlockText5072 = 5072,     // 64 bytes, an empty text
+  kDriverBlockText5136 = 5136,     // 2516 bytes, an empty text
+};
+struct DriverSetupRecord {
+  int32_t host_value1;   // 0: HostInitInfo field 1
+  char* library_name;    // 1: a 260-byte buffer
+  void* module;          // 2: the loaded driver library
+  int32_t buffer_size;   // 3: 4096, the size of settings
+  int32_t zero4;         // 4
+  char* settings;        // 5: the settings text, read back after the call
+  int32_t zero6;         // 6
+};
+
 }  // extern "C"
 
 enum PluginSlot {

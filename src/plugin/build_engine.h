@@ -59,7 +59,6 @@ class BuildEngine : public Builder {
   double* host_clock_pointer = nullptr;
 
   // Copies of the host's start-up values.
-  int32_t host_value1 = 0;
   std::string host_text4;
   int32_t host_six_values[6] = {};
   double host_clock = 0.0;
@@ -67,7 +66,6 @@ class BuildEngine : public Builder {
   int32_t device_values[3] = {};
   std::string device_text1, device_text2;
 
-  std::map<std::string, std::string> names;  // RegisterName: lower-case key
   XmlNode* last_initialized = nullptr;
   DebugBlock debug_block;
 

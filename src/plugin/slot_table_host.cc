@@ -33,3 +33,11 @@ int32_t SlotTableHost::MessageBox(const char* text, const char* caption, HostBut
       text, caption, buttons == HostButtons::kYesNo ? ui::MessageButtons::kYesNo : ui::MessageButtons::kOk,
       icon == HostIcon::kInformation ? ui::MessageIcon::kInformation : ui::MessageIcon::kNone);
 }
+
+void SlotTableHost::StoreDriverSettings(const char* driver, const char* text) {
+  if (auto fn = SlotAs<StoreDriverSettingsFn>(table_, kSlotStoreDriverSettings)) fn(driver, text);
+}
+
+void SlotTableHost::DeviceSelected(DeviceRecord* device) {
+  if (auto fn = SlotAs<DeviceSelectedFn>(table_, kSlotDeviceSelected)) fn(device);
+}

@@ -16,6 +16,8 @@ class SlotTableHost : public Host {
                      int32_t* length) override;
   int32_t MessageBox(const char* text, const char* caption, HostButtons buttons,
                      HostIcon icon) override;
+  void StoreDriverSettings(const char* driver, const char* text) override;
+  void DeviceSelected(DeviceRecord* device) override;
 
  private:
   void** table_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class XmlNode;
+struct DeviceRecord;
 
 enum class HostButtons { kOk, kYesNo };
 enum class HostIcon { kNone, kInformation };
@@ -27,4 +28,10 @@ class Host {
   // Gives kHostAnswerOk, kHostAnswerYes or kHostAnswerNo.
   virtual int32_t MessageBox(const char* text, const char* caption, HostButtons buttons,
                              HostIcon icon) = 0;
+  // A debug driver's new settings text, for the host to keep (the driver's library name in
+  // lower case). A host that keeps none ignores it.
+  virtual void StoreDriverSettings(const char* /*driver*/, const char* /*text*/) {}
+  // The device chosen in the settings sheet (the device database's record, or null). A host
+  // that does not follow the choice ignores it.
+  virtual void DeviceSelected(DeviceRecord* /*device*/) {}
 };

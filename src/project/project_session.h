@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "project/host.h"
@@ -51,6 +52,11 @@ class ProjectSession {
   XmlNode* project_root = nullptr;
   XmlNode* cached_configuration = nullptr;
   int32_t change_level = 0;
+  // HostInitInfo field 1, kept when non-zero; the debug drivers are handed it.
+  int32_t host_value1 = 0;
+  // Debug driver library name in lower case to its settings text: the host hands them over
+  // (RegisterName) and the debug page changes them.
+  std::map<std::string, std::string> names;
 
  private:
   Host* host_;

@@ -1,6 +1,10 @@
 #include "testing/engine_test_support.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#include "os/paths.h"
+#include "ui/device/device_db.h"
 
 namespace {
 
@@ -42,6 +46,10 @@ void FakeHost::Install(void** plugin_table) {
 }
 
 TestEngine::TestEngine() : root(new XmlNode("HalvardProject")) {
+  // Sheets load the host's device database from beside the host's program: the build's.
+  if (const char* build = std::getenv("PRAVEX_BUILD_DIR")) {
+    SetHostProgramFolderForTesting(os::ToWindowsPath(std::string(build) + "/host"));
+  }
   engine.fs = &fs;
   host.Install(engine.plugin_table);
   engine.read_preference = [this](const std::string& item) -> std::optional<std::string> {

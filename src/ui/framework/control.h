@@ -24,6 +24,10 @@ inline constexpr int kVkF2 = 0x71;
 // The id of the sheet's Apply button, as the common controls number it.
 inline constexpr int kIdApplyNow = 0x3021;
 
+// Window style bits, as the window manager numbers them.
+inline constexpr uint32_t kWsCaption = 0x00C00000;
+inline constexpr uint32_t kWsBorder = 0x00800000;
+
 // Check states.
 inline constexpr int kUnchecked = 0;
 inline constexpr int kChecked = 1;

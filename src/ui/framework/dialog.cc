@@ -75,6 +75,11 @@ Dialog::Dialog(int template_id)
   if (template_) window_text_ = template_->caption;
 }
 
+Dialog::Dialog(const res::DialogTemplate* dialog_template)
+    : template_id_(dialog_template ? dialog_template->id : 0), template_(dialog_template) {
+  if (template_) window_text_ = template_->caption;
+}
+
 Dialog::~Dialog() = default;
 
 bool Dialog::Create() {
@@ -146,6 +151,9 @@ ControlState* Dialog::GetDlgItem(int id) {
   if (id == res::kStaticId) return nullptr;
   for (ControlState& c : controls_) {
     if (c.id == id) return &c;
+  }
+  for (Dialog* child : children_) {
+    if (ControlState* c = child->GetDlgItem(id)) return c;
   }
   return nullptr;
 }
@@ -321,7 +329,13 @@ void Dialog::On(Notification code, int id, Handler handler) {
 
 bool Dialog::Notify(int id, Notification code) {
   auto it = handlers_.find({id, code});
-  if (it == handlers_.end()) return false;
+  if (it == handlers_.end()) {
+    // A child's control notifies the child, whose window it is.
+    for (Dialog* child : children_) {
+      if (child->GetDlgItem(id) != nullptr) return child->Notify(id, code);
+    }
+    return false;
+  }
   Handler handler = it->second;  // the handler may register others
   handler();
   return true;
@@ -344,6 +358,17 @@ void Dialog::DeliverToControl(const Message& message) {
   }
   c->selection_begin = c->selection_end = static_cast<int>(c->text.size());
   Notify(message.target_id, editable_combo ? Notification::kEditChange : Notification::kChange);
+}
+
+void Dialog::AttachChild(Dialog* child) {
+  if (child == nullptr || child == this) return;
+  if (std::find(children_.begin(), children_.end(), child) == children_.end()) {
+    children_.push_back(child);
+  }
+}
+
+void Dialog::DetachChild(Dialog* child) {
+  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }
 
 std::vector<int> Dialog::RadioGroupOf(int id) const {

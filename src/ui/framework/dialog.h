@@ -48,6 +48,8 @@ class Dialog {
   using Handler = std::function<void()>;
 
   explicit Dialog(int template_id);
+  // A dialog whose template is not among the plug-in's own (a host library's window).
+  explicit Dialog(const res::DialogTemplate* dialog_template);
   virtual ~Dialog();
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
@@ -130,6 +132,23 @@ class Dialog {
   // Ids of the radio group the control belongs to, in template order.
   std::vector<int> RadioGroupOf(int id) const;
 
+  // Another window placed inside this one, such as a host library's browser. Its controls
+  // answer through this dialog's control access and notifications as if they were its own,
+  // so drivers and the focus reach them; the child stays owned by whoever created it.
+  void AttachChild(Dialog* child);
+  void DetachChild(Dialog* child);
+  const std::vector<Dialog*>& children() const { return children_; }
+  // The window itself, as a parent sees it: style bits (kWsCaption, kWsBorder), place and
+  // size in the parent, shown or not.
+  uint32_t window_style() const { return window_style_; }
+  void ModifyWindowStyle(uint32_t remove, uint32_t add) {
+    window_style_ = (window_style_ & ~remove) | add;
+  }
+  res::Rect window_rect() const { return window_rect_; }
+  void MoveWindow(res::Rect rect) { window_rect_ = rect; }
+  bool IsWindowVisible() const { return window_visible_; }
+  void ShowWindow(bool show) { window_visible_ = show; }
+
  private:
   int template_id_;
   const res::DialogTemplate* template_;
@@ -140,6 +159,10 @@ class Dialog {
   bool ended_ = false;
   int result_ = 0;
   int focus_ = 0;
+  std::vector<Dialog*> children_;
+  uint32_t window_style_ = kWsCaption;
+  res::Rect window_rect_;
+  bool window_visible_ = false;
 };
 
 }  // namespace ui

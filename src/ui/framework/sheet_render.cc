@@ -59,6 +59,9 @@ void RenderControls(const Dialog& dialog, std::string& out) {
     if (!c.enabled) line += " (disabled)";
     out += line + "\n";
   }
+  for (const Dialog* child : dialog.children()) {
+    if (child->IsWindowVisible()) RenderControls(*child, out);
+  }
 }
 
 }  // namespace

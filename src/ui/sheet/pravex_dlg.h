@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "ui/device/device_page.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/pages/asm_page.h"
 #include "ui/pages/c_param_page.h"
 #include "ui/pages/debug_page.h"
-#include "ui/pages/device_page.h"
 #include "ui/pages/file_cfg_page.h"
 #include "ui/pages/link_page.h"
 #include "ui/pages/list_page.h"
