@@ -56,8 +56,11 @@ std::string ProjectSession::MakeRelativePath(const std::string& path) const {
   // A file reached through a linked folder and directly is one file; with the links resolved
   // on both sides it gets one name.
   if (os::IsWindowsAbsolute(base) && os::IsWindowsAbsolute(result)) {
+    // A folder named with its trailing separator keeps it: pages join file names to it.
+    const bool folder_form = result.back() == '\\' || result.back() == '/';
     base = fs->Canonical(base);
     result = fs->Canonical(result);
+    if (folder_form && !result.empty() && result.back() != '\\') result += '\\';
   }
   for (char& c : base) {
     if (c == '/') c = '\\';
