@@ -147,15 +147,32 @@ void Dialog::OnOK() {
 
 void Dialog::OnCancel() { EndDialog(kIdCancel); }
 
-ControlState* Dialog::GetDlgItem(int id) {
-  if (id == res::kStaticId) return nullptr;
+namespace {
+MissingControlObserver g_missing_control_observer = nullptr;
+}  // namespace
+
+void SetMissingControlObserver(MissingControlObserver observer) {
+  g_missing_control_observer = observer;
+}
+
+ControlState* Dialog::FindItem(int id) {
   for (ControlState& c : controls_) {
     if (c.id == id) return &c;
   }
   for (Dialog* child : children_) {
-    if (ControlState* c = child->GetDlgItem(id)) return c;
+    if (ControlState* c = child->FindItem(id)) return c;
   }
   return nullptr;
+}
+
+ControlState* Dialog::GetDlgItem(int id) {
+  if (id == res::kStaticId) return nullptr;
+  ControlState* found = FindItem(id);
+  // Before creation there are no controls to have; only a created dialog's misses tell.
+  if (found == nullptr && created_ && g_missing_control_observer != nullptr) {
+    g_missing_control_observer(template_id_, id);
+  }
+  return found;
 }
 
 const ControlState* Dialog::GetDlgItem(int id) const {

@@ -43,6 +43,10 @@ class DataExchange {
   bool failed_ = false;
 };
 
+// Called for every lookup of a control the dialog does not have (template id, control id).
+using MissingControlObserver = void (*)(int template_id, int control_id);
+void SetMissingControlObserver(MissingControlObserver observer);
+
 class Dialog {
  public:
   using Handler = std::function<void()>;
@@ -81,6 +85,9 @@ class Dialog {
   void SetWindowText(const std::string& text) { window_text_ = text; }
 
   // Control access; unknown ids read as empty and ignore writes.
+  // Null for an id the dialog's template does not have; such a lookup is also reported to the
+  // observer below, since an id that drifted from its template would otherwise be silently
+  // ignored.
   ControlState* GetDlgItem(int id);
   const ControlState* GetDlgItem(int id) const;
   const std::vector<ControlState>& controls() const { return controls_; }
@@ -150,6 +157,8 @@ class Dialog {
   void ShowWindow(bool show) { window_visible_ = show; }
 
  private:
+  ControlState* FindItem(int id);
+
   int template_id_;
   const res::DialogTemplate* template_;
   std::string window_text_;

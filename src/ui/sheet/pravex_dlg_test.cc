@@ -349,3 +349,54 @@ TEST(ShowSettings, OnlyAShownCompilerPageAsksForTheFullOptComparison) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::pair<int, int>> g_missing_controls;
+
+void NoteMissingControl(int template_id, int control_id) {
+  g_missing_controls.emplace_back(template_id, control_id);
+}
+
+// Shows every tab, restores its defaults, applies, and closes with OK, as a user might; every
+// control a page touches on the way must exist in its template.
+void WorkEveryPage(CPravexDlg& dlg) {
+  ui::SheetDriver drive(dlg);
+  drive.AnswerNextMessageBox(ui::kIdNo);
+  const std::vector<std::string> tabs = drive.Tabs();
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    SCOPED_TRACE(tabs[i]);
+    ASSERT_TRUE(drive.SelectTab(static_cast<int>(i)));
+    drive.PressDefaults();
+    drive.PressApply();
+  }
+  drive.PressOk();
+}
+
+}  // namespace
+
+TEST(PravexDlg, EveryControlAPageUsesIsInItsTemplate) {
+  g_missing_controls.clear();
+  ui::SetMissingControlObserver(&NoteMissingControl);
+  {
+    Project p;
+    CPravexDlg project(p.t.engine, p.t.root.get(), "project");
+    WorkEveryPage(project);
+  }
+  {
+    Project p;
+    XmlNode* file = p.AddFile("main.c", "1");
+    CPravexDlg sheet(p.t.engine, file, "file");
+    WorkEveryPage(sheet);
+  }
+  {
+    Project p;
+    XmlNode* group = AddChild(p.t.files, "Filter", {{"Name", "drivers"}});
+    CPravexDlg sheet(p.t.engine, group, "group");
+    WorkEveryPage(sheet);
+  }
+  ui::SetMissingControlObserver(nullptr);
+  for (const auto& [template_id, control_id] : g_missing_controls) {
+    ADD_FAILURE() << "dialog " << template_id << " has no control " << control_id;
+  }
+}
