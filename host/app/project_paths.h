@@ -1,19 +1,23 @@
-// Naming files the way the project file stores them.
+// The host names files the way the plug-in stores them: the rule itself is the project's.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "os/paths.h"
+#include "project/stored_paths.h"
+
 namespace host {
 
-// The path of `file` relative to `folder`, both Windows-form absolute paths, in the form the
-// project stores: ".\src\main.c" inside the folder, "..\lib\x.c" beside it. No value when the
-// two are on different drives.
-std::optional<std::string> RelativeToFolder(const std::string& folder, const std::string& file);
+// No value for a file the rule can only store as it is (on another drive): the host adds
+// no file it cannot reach from the project folder.
+inline std::optional<std::string> RelativeToFolder(const std::string& folder,
+                                                   const std::string& file) {
+  std::string relative = RelativeStoredPath(folder, file);
+  if (os::IsWindowsAbsolute(relative)) return std::nullopt;
+  return relative;
+}
 
-// A stored path made absolute the way the plug-in does it (its dependency lookups are keyed
-// with this text, byte for byte): a path with a drive stays, one with "..\" is appended to
-// the folder as it is, ".\" is dropped. `folder` ends with "\".
-std::string ResolveStoredPath(const std::string& folder, const std::string& path);
+using ::ResolveStoredPath;
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include "os/file_system.h"
 #include "builder/builder.h"
 #include "project/project_layout.h"
+#include "project/stored_paths.h"
 #include "abi/xml_node.h"
 
 namespace {
@@ -23,10 +24,7 @@ std::string Attribute(const XmlNode* node, const char* key) {
 
 // Everything up to and including the last ".", or the whole text plus "." without one.
 std::string StemWithDot(const std::string& path) {
-  size_t dot = path.rfind('.');
-  size_t slash = path.rfind('\\');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".";
-  return path.substr(0, dot + 1);
+  return std::string(PathWithoutExtension(path)) + ".";
 }
 
 }  // namespace
@@ -135,9 +133,7 @@ int32_t Builder::LinkCommand(XmlNode* root, XmlNode* configuration) {
       object_text += "\"" + second + "\" ";
     }
     if (i == 0 && output_type == 0) {
-      std::string path = ObjectFolder() + "\\" + second;
-      size_t dot = path.rfind('.');
-      if (dot != std::string::npos) path.resize(dot);
+      std::string path(PathWithoutExtension(ObjectFolder() + "\\" + second));
       produced_stem = path;
       produced_debug = path + ".cdb";
       produced_hex = path + (format == 2 ? ".s19" : ".ihx");

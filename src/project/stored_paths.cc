@@ -1,11 +1,10 @@
-#include "host/app/project_paths.h"
+#include "project/stored_paths.h"
 
 #include <cctype>
 #include <vector>
 
 #include "os/paths.h"
 
-namespace host {
 namespace {
 
 std::vector<std::string> Components(const std::string& path) {
@@ -25,13 +24,13 @@ std::vector<std::string> Components(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> RelativeToFolder(const std::string& folder, const std::string& file) {
+std::string RelativeStoredPath(const std::string& folder, const std::string& file) {
   std::string base = os::ResolvePath("Z:\\", folder);
   std::string target = os::ResolvePath("Z:\\", file);
   if (base.size() < 2 || target.size() < 2 ||
       std::toupper(static_cast<unsigned char>(base[0])) !=
           std::toupper(static_cast<unsigned char>(target[0]))) {
-    return std::nullopt;
+    return file;
   }
   std::vector<std::string> from = Components(base.substr(2));
   std::vector<std::string> to = Components(target.substr(2));
@@ -54,4 +53,25 @@ std::string ResolveStoredPath(const std::string& folder, const std::string& path
   return folder + path;
 }
 
-}  // namespace host
+std::string_view PathFolder(std::string_view path) {
+  size_t slash = path.rfind('\\');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+std::string_view PathFileName(std::string_view path) {
+  size_t slash = path.rfind('\\');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view PathExtension(std::string_view path) {
+  std::string_view name = PathFileName(path);
+  size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+std::string_view PathWithoutExtension(std::string_view path) {
+  std::string_view name = PathFileName(path);
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return path;
+  return path.substr(0, path.size() - name.size() + dot);
+}
