@@ -1,5 +1,6 @@
 #include "project/project_defaults.h"
 #include "plugin/slot_table_host.h"
+#include "testing/engine_test_support.h"
 
 #include <string>
 #include <utility>
@@ -21,46 +22,25 @@ Attributes AttributesOf(const XmlNode* node) {
   return result;
 }
 
-int g_replace_calls = 0;
-
-// The host's side of edit by copy: it takes the copy's attribute values into the live node.
-void FakeReplaceNode(XmlNode* live, XmlNode* copy) {
-  ++g_replace_calls;
-  for (XmlAttribute* a = copy->FirstAttribute(); a != nullptr; a = copy->NextAttribute(a)) {
-    live->SetAttribute(a->name.c_str(), a->value.c_str());
-  }
-}
-
-XmlNode* FakeGetOrCreateChild(XmlNode* parent, const char* name, int32_t) {
-  if (XmlNode* child = parent->FindChild(name)) return child;
-  auto* child = new XmlNode(name);
-  parent->AppendChild(child);
-  return child;
-}
-
 class ProjectDefaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    table_[kSlotReplaceNode] = reinterpret_cast<void*>(&FakeReplaceNode);
-    table_[kSlotGetOrCreateChild] = reinterpret_cast<void*>(&FakeGetOrCreateChild);
     info_.project_path = "Z:\\w\\demo.prj";
     info_.clock = &clock_;
     info_.device = &device_;
     defaults_.SetHostInitInfo(&info_);
     defaults_.host = &host_;
-    g_replace_calls = 0;
   }
 
   XmlNode* NewConfiguration(const char* name) {
-    XmlNode* configurations = FakeGetOrCreateChild(&root_, kConfigurationsElement, 0);
+    XmlNode* configurations = host_.GetOrCreateChild(&root_, kConfigurationsElement);
     auto* configuration = new XmlNode(kConfigurationElement);
     configuration->SetAttribute("Name", name);
     configurations->AppendChild(configuration);
     return configuration;
   }
 
-  void* table_[kPluginTableSize] = {};
-  SlotTableHost host_{table_};
+  FakeHost host_;
   double clock_ = 11.0592;
   DeviceRecord device_{"Generic", "AT89C51", nullptr, nullptr, nullptr, nullptr, nullptr};
   HostInitInfo info_{};
@@ -97,7 +77,7 @@ TEST_F(ProjectDefaultsTest, HostRecordIsCopied) {
   defaults_.SetHostInitInfo(&info_);
   info_.project_path = "Z:\\other.prj";
   host_text[0] = '\0';  // the host's text is gone once Initialize has returned
-  XmlNode* output = FakeGetOrCreateChild(NewConfiguration("Debug"), "SDCC_Output", 0);
+  XmlNode* output = host_.GetOrCreateChild(NewConfiguration("Debug"), "SDCC_Output");
   defaults_.WriteOutput(&host_, output);
   EXPECT_STREQ("0,.\\Debug\\demo", output->GetAttribute("OutName"));
   defaults_.SetHostInitInfo(nullptr);
@@ -158,7 +138,7 @@ TEST_F(ProjectDefaultsTest, NewConfigurationGetsEverySectionInOrder) {
     child = child->next_sibling();
   }
   EXPECT_EQ(nullptr, child);
-  EXPECT_EQ(8, g_replace_calls);
+  EXPECT_EQ(8, host_.replacements);
 }
 
 TEST_F(ProjectDefaultsTest, OutputNameFromProjectPath) {
@@ -200,7 +180,7 @@ TEST_F(ProjectDefaultsTest, WritersThatNeedAParentOrAHostDoNothingWithout) {
   defaults_.FillConfiguration(&configuration);
   EXPECT_EQ(nullptr, configuration.FirstAttribute());
   EXPECT_EQ(nullptr, configuration.first_child());
-  EXPECT_EQ(0, g_replace_calls);
+  EXPECT_EQ(0, host_.replacements);
 }
 
 TEST_F(ProjectDefaultsTest, TargetSpecialValues) {

@@ -11,21 +11,14 @@ namespace {
 FakeHost* current_host = nullptr;
 
 extern "C" void FakeReplaceNode(XmlNode* live, XmlNode* copy) {
-  ++current_host->replacements;
-  for (XmlAttribute* a = copy->FirstAttribute(); a != nullptr; a = copy->NextAttribute(a)) {
-    live->SetAttribute(a->name.c_str(), a->value.c_str());
-  }
+  current_host->ReplaceNode(live, copy);
 }
 
 extern "C" XmlNode* FakeGetOrCreateChild(XmlNode* parent, const char* name, int32_t) {
-  current_host->created.push_back(name);
-  if (XmlNode* child = parent->FindChild(name)) return child;
-  return AddChild(parent, name);
+  return current_host->GetOrCreateChild(parent, name);
 }
 
-extern "C" void FakeWriteOutput(const char* text, int32_t) {
-  current_host->output.push_back(text);
-}
+extern "C" void FakeWriteOutput(const char* text, int32_t) { current_host->WriteOutput(text); }
 
 }  // namespace
 
@@ -37,6 +30,20 @@ XmlNode* AddChild(XmlNode* parent, const char* name, Attributes attributes) {
 }
 
 FakeHost::FakeHost() { current_host = this; }
+
+void FakeHost::ReplaceNode(XmlNode* live, XmlNode* copy) {
+  ++replacements;
+  if (live == copy) return;
+  for (XmlAttribute* a = copy->FirstAttribute(); a != nullptr; a = copy->NextAttribute(a)) {
+    live->SetAttribute(a->name.c_str(), a->value.c_str());
+  }
+}
+
+XmlNode* FakeHost::GetOrCreateChild(XmlNode* parent, const char* name) {
+  created.push_back(name);
+  if (XmlNode* child = parent->FindChild(name)) return child;
+  return AddChild(parent, name);
+}
 FakeHost::~FakeHost() { current_host = nullptr; }
 
 void FakeHost::Install(void** plugin_table) {
