@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/pravex-fuzz-profile-" + std::to_string(::getpid()) + ".ini";
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return 0;
-  std::fwrite(data, 1, size, file);
+  if (size > 0) std::fwrite(data, 1, size, file);
   std::fclose(file);
   for (const std::string& section : os::GetProfileSections(path)) {
     for (const std::string& key : os::GetProfileKeys(path, section)) {

@@ -88,7 +88,8 @@ TEST(ScanFile, NoHeaderRemovesTheEntry) {
   EXPECT_EQ(s.engine().LookupFile("Z:\\w\\src\\main.c", buffer, sizeof buffer, 1), 0);
   // Without a compiler section nothing runs.
   s.Section("SDCC_CParam")->SetAttribute("Inc", "x");
-  s.configuration->RemoveChild(s.Section("SDCC_CParam"));
+  std::unique_ptr<XmlNode> removed(s.Section("SDCC_CParam"));
+  s.configuration->RemoveChild(removed.get());
   EXPECT_EQ(s.engine().ScanFile("src\\main.c"), 0);
 }
 
