@@ -10,13 +10,10 @@ find_program(PRAVEX_OBJDUMP NAMES ${PRAVEX_MINGW_TRIPLE}-objdump i686-w64-mingw3
              REQUIRED)
 
 # pravex_check_exports(TARGET target EXPORTS name...)
-# A test that reads the DLL's export table and wants exactly the given names, and that finds
+# A test (needing no GoogleTest, so there with or without BUILD_TESTING) that reads the DLL's export table and wants exactly the given names, and that finds
 # no import of the compiler's runtime DLLs (the host loads the DLL alone).
 function(pravex_check_exports)
   cmake_parse_arguments(E "" "TARGET" "EXPORTS" ${ARGN})
-  if(NOT BUILD_TESTING)
-    return()
-  endif()
   string(REPLACE ";" "," names "${E_EXPORTS}")
   add_test(NAME ${E_TARGET}_exports
            COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${PRAVEX_OBJDUMP} -DDLL=$<TARGET_FILE:${E_TARGET}>

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,7 +128,7 @@ class MakeLibraryTest : public ::testing::Test {
         ignored);
   }
   void SetOptions(int32_t jobs, int32_t timeout_seconds) {
-    auto set = reinterpret_cast<void (*)(int32_t, int32_t)>(::dlsym(library_, "OrmMakeSetOptions"));
+    auto set = reinterpret_cast<void (*)(int32_t, int32_t)>(os::FindSymbol(library_, "OrmMakeSetOptions"));
     ASSERT_NE(set, nullptr);
     set(jobs, timeout_seconds);
   }
@@ -369,7 +372,7 @@ TEST_F(MakeLibraryTest, ACancelledBuildStopsItsToolsAndRemovesWhatTheyWrote) {
   fake_.commands[".\\a.c"] = "sh -c \"echo partial > Debug/a.rel; sleep 30\"";
   ASSERT_EQ(::chdir(folder_.c_str()), 0);
   SetOptions(1, 0);
-  auto cancel = reinterpret_cast<void (*)()>(::dlsym(library_, "OrmMakeCancel"));
+  auto cancel = reinterpret_cast<void (*)()>(os::FindSymbol(library_, "OrmMakeCancel"));
   ASSERT_NE(cancel, nullptr);
   std::thread canceller([&] {
     while (!Exists("Debug/a.rel") || Read("Debug/a.rel").empty()) ::usleep(10000);

@@ -62,4 +62,6 @@ std::string Utf8ToGbk(std::string_view utf8) {
 // A Chinese Windows console shows the ANSI code page, which is GBK already.
 std::string GbkToTerminal(std::string_view gbk) { return std::string(gbk); }
 
+std::string TerminalToGbk(std::string_view text) { return std::string(text); }
+
 }  // namespace os

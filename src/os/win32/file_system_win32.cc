@@ -18,10 +18,10 @@ bool Attributes(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA* data) {
 
 bool IsFolderAttribute(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-// File times count 100 ns steps from 1601; the plug-in compares seconds since 1970.
-int64_t UnixSeconds(const FILETIME& time) {
+// File times count 100 ns steps from 1601; the plug-in compares nanoseconds since 1970.
+int64_t UnixNanoseconds(const FILETIME& time) {
   uint64_t ticks = (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-  return static_cast<int64_t>(ticks / 10000000ULL) - 11644473600LL;
+  return (static_cast<int64_t>(ticks) - 116444736000000000LL) * 100;
 }
 
 class Handle {
@@ -94,7 +94,7 @@ class Win32FileSystem : public FileSystem {
   int64_t LastWriteTime(const std::string& path) override {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!Attributes(path, &data)) return -1;
-    return UnixSeconds(data.ftLastWriteTime);
+    return UnixNanoseconds(data.ftLastWriteTime);
   }
 
   bool Delete(const std::string& path) override {
