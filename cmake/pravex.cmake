@@ -9,6 +9,11 @@ function(pravex_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} pravex_testing pravex_core GTest::gtest
                         GTest::gtest_main GTest::gmock)
+  # The tool-chain tests need SDCC's Windows programs, which the Windows build has none of.
+  if(WIN32 AND T_LABEL STREQUAL "e2e")
+    set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL}
                        ENVIRONMENT "PRAVEX_BUILD_DIR=${CMAKE_BINARY_DIR}"
                        ENVIRONMENT_MODIFICATION "PRAVEX_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}"

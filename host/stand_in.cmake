@@ -4,12 +4,13 @@
 include_guard(GLOBAL)
 
 # pravex_stand_in(NAME target OUTPUT_NAME name DIRECTORY dir SOURCES ... [LIBS ...])
-# A shared library "<dir>/<name>.so" exporting only what its sources mark visible.
+# A shared library "<dir>/<name>.so" (".dll" on Windows) exporting only what its sources mark visible.
 function(pravex_stand_in)
   cmake_parse_arguments(S "" "NAME;OUTPUT_NAME;DIRECTORY" "SOURCES;LIBS" ${ARGN})
   add_library(${S_NAME} SHARED ${S_SOURCES})
   set_target_properties(${S_NAME} PROPERTIES PREFIX "" OUTPUT_NAME ${S_OUTPUT_NAME}
-                        LIBRARY_OUTPUT_DIRECTORY ${S_DIRECTORY})
+                        LIBRARY_OUTPUT_DIRECTORY ${S_DIRECTORY}
+                        RUNTIME_OUTPUT_DIRECTORY ${S_DIRECTORY})
   target_link_libraries(${S_NAME} PRIVATE ${S_LIBS} pravex_os pravex_abi ${CMAKE_DL_LIBS})
   target_link_options(${S_NAME} PRIVATE -Wl,--no-undefined)
 endfunction()

@@ -19,10 +19,11 @@
 #include "os/file_system.h"
 #include "os/paths.h"
 #include "os/process.h"
+#include "abi/export.h"
 #include "abi/interface.h"
 #include "abi/xml_node.h"
 
-#define ORM_EXPORT extern "C" __attribute__((visibility("default")))
+#define ORM_EXPORT extern "C" PRAVEX_EXPORT
 
 namespace {
 

@@ -1,9 +1,8 @@
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utime.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <functional>
@@ -14,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "os/dynamic_library.h"
 #include "os/paths.h"
 #include "testing/test_support.h"
 #include "abi/interface.h"
@@ -65,10 +65,11 @@ class MakeLibraryTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(folder_.empty());
     std::string build = std::getenv("PRAVEX_BUILD_DIR") ? std::getenv("PRAVEX_BUILD_DIR") : ".";
-    library_ = ::dlopen((build + "/host/Build/OrmMake.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library_, nullptr) << ::dlerror();
-    auto entry = reinterpret_cast<OrmMakeEntryFn>(::dlsym(library_, "OrmMakeEntry"));
-    auto set_table = reinterpret_cast<void (*)(void**)>(::dlsym(library_, "OrmMakeSetHostTable"));
+    library_ = os::LoadDynamicLibrary(os::ToWindowsPath(build + "/host/Build/OrmMake.dll"));
+    ASSERT_NE(library_, nullptr);
+    auto entry = reinterpret_cast<OrmMakeEntryFn>(os::FindSymbol(library_, "OrmMakeEntry"));
+    auto set_table =
+        reinterpret_cast<void (*)(void**)>(os::FindSymbol(library_, "OrmMakeSetHostTable"));
     ASSERT_TRUE(entry && set_table);
     entry(make_table_);
     make_table_[kMakeFileCommand] = reinterpret_cast<void*>(&FakeFileCommand);
@@ -88,8 +89,8 @@ class MakeLibraryTest : public ::testing::Test {
     AddFile(files, ".\\a.c", "a.rel");
     AddFile(Add(files, "Filter"), "b.c", "b.rel");
     AddFile(files, ".\\inc\\h.h", nullptr);
-    ::mkdir((folder_ + "/Debug").c_str(), 0755);
-    ::mkdir((folder_ + "/inc").c_str(), 0755);
+    std::filesystem::create_directory(folder_ + "/Debug");
+    std::filesystem::create_directory(folder_ + "/inc");
     for (const char* name : {"a.c", "b.c", "inc/h.h"}) Touch(name, 1000);
     for (const char* name : {"Debug/a.rel", "Debug/b.rel"}) Touch(name, 2000);
     Touch("Debug/demo.hex", 3000);
@@ -104,7 +105,7 @@ class MakeLibraryTest : public ::testing::Test {
 
   void TearDown() override {
     delete root_;
-    if (library_ != nullptr) ::dlclose(library_);
+    os::FreeDynamicLibrary(library_);
   }
 
   static XmlNode* Add(XmlNode* parent, const char* name) {
@@ -118,14 +119,16 @@ class MakeLibraryTest : public ::testing::Test {
     if (output != nullptr) file->SetAttribute("Output", output);
   }
   std::string Windows(const std::string& relative) { return os::ToWindowsPath(folder_ + relative); }
-  void Touch(const std::string& name, time_t time) {
+  void Touch(const std::string& name, int64_t time) {
     std::string path = folder_ + "/" + name;
     std::ofstream(path, std::ios::app).flush();
-    utimbuf times{time, time};
-    ::utime(path.c_str(), &times);
+    std::error_code ignored;
+    std::filesystem::last_write_time(
+        path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(time))),
+        ignored);
   }
   void SetOptions(int32_t jobs, int32_t timeout_seconds) {
-    auto set = reinterpret_cast<void (*)(int32_t, int32_t)>(::dlsym(library_, "OrmMakeSetOptions"));
+    auto set = reinterpret_cast<void (*)(int32_t, int32_t)>(os::FindSymbol(library_, "OrmMakeSetOptions"));
     ASSERT_NE(set, nullptr);
     set(jobs, timeout_seconds);
   }
@@ -200,7 +203,7 @@ TEST_F(MakeLibraryTest, DecidesWhatIsOutOfDate) {
 }
 
 TEST_F(MakeLibraryTest, ALinkedLibraryNewerThanTheOutputRelinks) {
-  ::mkdir((folder_ + "/lib").c_str(), 0755);
+  std::filesystem::create_directory(folder_ + "/lib");
   XmlNode* library = Add(root_->FindChild("Files"), "File");
   library->SetAttribute("RelativePath", ".\\lib\\m.lib");
   library->SetAttributeInt("FileType", 10);
@@ -369,7 +372,7 @@ TEST_F(MakeLibraryTest, ACancelledBuildStopsItsToolsAndRemovesWhatTheyWrote) {
   fake_.commands[".\\a.c"] = "sh -c \"echo partial > Debug/a.rel; sleep 30\"";
   ASSERT_EQ(::chdir(folder_.c_str()), 0);
   SetOptions(1, 0);
-  auto cancel = reinterpret_cast<void (*)()>(::dlsym(library_, "OrmMakeCancel"));
+  auto cancel = reinterpret_cast<void (*)()>(os::FindSymbol(library_, "OrmMakeCancel"));
   ASSERT_NE(cancel, nullptr);
   std::thread canceller([&] {
     while (!Exists("Debug/a.rel") || Read("Debug/a.rel").empty()) ::usleep(10000);

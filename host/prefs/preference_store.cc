@@ -1,7 +1,5 @@
 // The host's preference store: GetOPTI hands out a table whose entries open a section of the
 // profile file Preference.ini (kept next to this library) and read its items.
-#include <dlfcn.h>
-
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "os/paths.h"
+#include "os/dynamic_library.h"
 #include "os/profile.h"
+#include "abi/export.h"
 #include "abi/interface.h"
 
 namespace {
@@ -29,15 +28,10 @@ std::string LowerCase(std::string text) {
 // Found once at load time: a library loaded through a relative name would otherwise be
 // looked for in whatever folder the host makes current later.
 std::string FindProfilePath() {
-  Dl_info info;
-  if (::dladdr(reinterpret_cast<void*>(&FindProfilePath), &info) == 0 || info.dli_fname == nullptr) {
-    return "";
-  }
-  char resolved[PATH_MAX];
-  if (::realpath(info.dli_fname, resolved) == nullptr) return "";
-  std::string path = resolved;
-  path.erase(path.rfind('/') + 1);
-  return os::ToWindowsPath(path + "Preference.ini");
+  std::string path = os::ModuleFileOf(reinterpret_cast<const void*>(&FindProfilePath));
+  if (path.empty()) return "";
+  path.erase(path.rfind('\\') + 1);
+  return path + "Preference.ini";
 }
 
 const std::string& ProfilePath() {
@@ -82,7 +76,7 @@ OptiItem* ReadItem(void* handle, const char* item_name) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void** GetOPTI(void) {
+extern "C" PRAVEX_EXPORT void** GetOPTI(void) {
   static void* table[8] = {};
   table[kOptiOpenSection] = reinterpret_cast<void*>(&OpenSection);
   table[kOptiReadItem] = reinterpret_cast<void*>(&ReadItem);

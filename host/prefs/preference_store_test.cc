@@ -1,15 +1,24 @@
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "abi/interface.h"
+#include "os/dynamic_library.h"
+#include "os/paths.h"
+#include "testing/test_support.h"
 
 namespace {
+
+std::string LibrarySuffix() {
+#ifdef _WIN32
+  return ".dll";
+#else
+  return ".so";
+#endif
+}
 
 std::string BuildDir() {
   const char* dir = std::getenv("PRAVEX_BUILD_DIR");
@@ -20,13 +29,13 @@ std::string BuildDir() {
 class Store {
  public:
   explicit Store(const std::string& library) {
-    handle_ = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = os::LoadDynamicLibrary(os::ToWindowsPath(library + ".dll"));
     if (handle_ == nullptr) return;
-    auto get = reinterpret_cast<GetOptiFn>(::dlsym(handle_, "GetOPTI"));
+    auto get = reinterpret_cast<GetOptiFn>(os::FindSymbol(handle_, "GetOPTI"));
     if (get != nullptr) table_ = get();
   }
   ~Store() {
-    if (handle_ != nullptr) ::dlclose(handle_);
+    os::FreeDynamicLibrary(handle_);
   }
   bool loaded() const { return table_ != nullptr; }
 
@@ -47,8 +56,8 @@ class Store {
 };
 
 TEST(PreferenceStoreTest, BuiltProfileNamesTheToolFolder) {
-  Store store(BuildDir() + "/host/opt/Preference.so");
-  ASSERT_TRUE(store.loaded()) << ::dlerror();
+  Store store(BuildDir() + "/host/opt/Preference");
+  ASSERT_TRUE(store.loaded());
   std::string chains = store.Read("ToolChain", "ToolChains");
   // Name is field 1 and the candidate folders field 5.
   std::string expected_folder = "Z:" + BuildDir() + "/host/sdcc/bin";
@@ -57,18 +66,19 @@ TEST(PreferenceStoreTest, BuiltProfileNamesTheToolFolder) {
   EXPECT_NE(store.Read("ToolChain", "SDCCInclude").find("\\sdcc\\include"), std::string::npos);
   EXPECT_NE(store.Read("ToolChain", "SDCCLibrary").find("\\sdcc\\lib"), std::string::npos);
   EXPECT_EQ(store.Read("ToolChain", "SDCCSource"), "<empty>");
-  EXPECT_EQ(::access((BuildDir() + "/host/sdcc/bin/s51").c_str(), X_OK), 0);
+  EXPECT_TRUE(std::filesystem::exists(BuildDir() + "/host/sdcc/bin/s51"));
 }
 
 TEST(PreferenceStoreTest, ReadsTheProfileBesideItself) {
-  char folder[] = "/tmp/pravex-prefs-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  std::string copy = std::string(folder) + "/Preference.so";
+  test_support::TestFolder folder("pravex-prefs");
+  ASSERT_FALSE(folder.posix().empty());
+  std::string copy = folder.Path("Preference");
   {
-    std::ifstream in(BuildDir() + "/host/opt/Preference.so", std::ios::binary);
-    std::ofstream out(copy, std::ios::binary);
+    std::string suffix = LibrarySuffix();
+    std::ifstream in(BuildDir() + "/host/opt/Preference" + suffix, std::ios::binary);
+    std::ofstream out(copy + suffix, std::ios::binary);
     out << in.rdbuf();
-    std::ofstream ini(std::string(folder) + "/Preference.ini");
+    std::ofstream ini(folder.Path("Preference.ini"));
     ini << "[Other]\nToolChains=wrong\n[TOOLCHAIN]\nToolChains = KEIL|a*SDCC||||x?y|\nBlank=\n";
   }
   {
@@ -79,9 +89,6 @@ TEST(PreferenceStoreTest, ReadsTheProfileBesideItself) {
     EXPECT_EQ(store.Read("ToolChain", "Absent"), "<missing>");
     EXPECT_EQ(store.Read("NoSuchSection", "ToolChains"), "<missing>");
   }
-  std::remove(copy.c_str());
-  std::remove((std::string(folder) + "/Preference.ini").c_str());
-  ::rmdir(folder);
 }
 
 }  // namespace

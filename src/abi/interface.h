@@ -95,6 +95,10 @@ static_assert(offsetof(DebugLaunchRecord, driver_name) == 24);
 static_assert(offsetof(DebugLaunchRecord, output_path) == 2072);
 static_assert(sizeof(void*) != 4 || offsetof(DebugLaunchRecord, debug_block) == 2332);
 static_assert(sizeof(void*) != 8 || offsetof(DebugLaunchRecord, debug_block) == 2336);
+static_assert(sizeof(void*) != 4 || sizeof(DebugLaunchRecord) == 2336);
+static_assert(sizeof(void*) != 4 || offsetof(MakeProjectInfo, root) == 96);
+static_assert(sizeof(void*) != 4 || sizeof(ThreeWordText) == 12);
+static_assert(sizeof(void*) != 4 || sizeof(OptiItem) == 12);
 
 typedef int32_t (*SourceLookupFn)(const char* module, int32_t length, char* buffer, int32_t size);
 

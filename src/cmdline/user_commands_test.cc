@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "os/paths.h"
+#include "testing/test_support.h"
 #include "abi/interface.h"
 #include "abi/xml_node.h"
 #include "plugin/slot_table_host.h"
@@ -116,14 +117,10 @@ TEST_F(UserCommandsTest, EntryPointsReadTheirOwnKeys) {
 }
 
 TEST_F(UserCommandsTest, CommandLineForm) {
-  char pattern[] = "/tmp/pravex cmdline-XXXXXX";  // the blank is the point
-  ASSERT_NE(nullptr, mkdtemp(pattern));
-  std::filesystem::path folder = pattern;
-  std::string program = (folder / "my tool").string();
-  std::FILE* file = std::fopen(program.c_str(), "w");
-  ASSERT_NE(nullptr, file);
-  std::fclose(file);
-  std::string windows_program = os::ToWindowsPath(program);
+  test_support::TestFolder folder("pravex cmdline");  // the blank is the point
+  ASSERT_FALSE(folder.posix().empty());
+  folder.Write("my tool", "");
+  std::string windows_program = folder.Win("my tool");
 
   struct Case {
     std::string command;
@@ -138,7 +135,6 @@ TEST_F(UserCommandsTest, CommandLineForm) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.expected, cmdline::UserCommandLine(c.command)) << c.command;
   }
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(UserCommandsTest, BuffersAreBounded) {

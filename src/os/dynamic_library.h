@@ -1,6 +1,7 @@
 // Loading the host's libraries and driver libraries by their Windows names.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace os {
@@ -10,5 +11,9 @@ namespace os {
 void* LoadDynamicLibrary(std::string_view windows_name);
 void* FindSymbol(void* library, const char* name);
 void FreeDynamicLibrary(void* library);
+
+// The full Windows-form path of the library (or program) whose code holds `address`, with
+// links resolved; "" when no loaded module holds it.
+std::string ModuleFileOf(const void* address);
 
 }  // namespace os

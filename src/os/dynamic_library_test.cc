@@ -1,7 +1,5 @@
 #include "os/dynamic_library.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -16,8 +14,14 @@ using test_support::TestFolder;
 TEST(DynamicLibraryTest, LoadsWindowsNameRelativeToCurrentFolder) {
   TestFolder dir;
   std::filesystem::create_directory(dir.posix() + "/Build");
+#ifdef _WIN32
+  std::filesystem::copy_file(OS_TEST_LIBRARY, dir.posix() + "/Build/OrmMake.dll");
+  const char* system_library = "kernel32.dll";
+#else
   std::filesystem::copy_file(OS_TEST_LIBRARY, dir.posix() + "/Build/OrmMake.so");
-  ASSERT_EQ(::chdir(dir.posix().c_str()), 0);
+  const char* system_library = "libc.so.6";
+#endif
+  std::filesystem::current_path(dir.posix());
 
   void* library = LoadDynamicLibrary("Build\\OrmMake.dll");
   ASSERT_NE(library, nullptr);
@@ -30,7 +34,7 @@ TEST(DynamicLibraryTest, LoadsWindowsNameRelativeToCurrentFolder) {
   EXPECT_EQ(LoadDynamicLibrary("Build\\Missing.dll"), nullptr);
   EXPECT_EQ(FindSymbol(nullptr, "PravexTestAnswer"), nullptr);
   // A bare name is looked for in the current folder only, never on the loader's path.
-  EXPECT_EQ(LoadDynamicLibrary("libc.so.6"), nullptr);
+  EXPECT_EQ(LoadDynamicLibrary(system_library), nullptr);
 }
 
 }  // namespace

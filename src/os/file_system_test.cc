@@ -1,8 +1,9 @@
 #include "os/file_system.h"
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -19,9 +20,12 @@ using test_support::TestFolder;
 
 constexpr int64_t kSecond = 1000000000;
 
-bool SetWriteTime(const std::string& posix_path, time_t seconds, long nanoseconds = 0) {
-  struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, nanoseconds}};
-  return ::utimensat(AT_FDCWD, posix_path.c_str(), times, 0) == 0;
+bool SetWriteTime(const std::string& path, int64_t seconds, int64_t fraction = 0) {
+  using std::chrono::nanoseconds;
+  std::chrono::sys_time<nanoseconds> time(nanoseconds(seconds * kSecond + fraction));
+  std::error_code error;
+  std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(time), error);
+  return !error;
 }
 
 class FileSystemTest : public ::testing::Test {
@@ -32,7 +36,7 @@ class FileSystemTest : public ::testing::Test {
 
 TEST_F(FileSystemTest, QueriesFilesAndFolders) {
   dir_.Write("a.txt", "hello");
-  ASSERT_EQ(::mkdir((dir_.posix() + "/sub").c_str(), 0777), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.Path("sub")));
   ASSERT_TRUE(SetWriteTime(dir_.posix() + "/a.txt", 1700000000));
 
   EXPECT_TRUE(fs_.Exists(dir_.Win("a.txt")));
@@ -90,6 +94,9 @@ TEST_F(FileSystemTest, MoveReplacesTargetAndKeepsFileMovedOntoItself) {
 }
 
 TEST_F(FileSystemTest, MoveAcrossDevicesCopiesContentsAndTime) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the system moves across volumes itself";
+#else
   struct stat tmp, shm;
   if (::stat("/dev/shm", &shm) != 0 || ::stat(dir_.posix().c_str(), &tmp) != 0 ||
       tmp.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0) {
@@ -109,6 +116,7 @@ TEST_F(FileSystemTest, MoveAcrossDevicesCopiesContentsAndTime) {
   EXPECT_FALSE(fs_.Exists(ToWindowsPath(other + "/m.txt")));
   EXPECT_EQ(fs_.ListFolder(dir_.Win()), std::vector<std::string>{"m.txt"});  // no leftovers
   std::filesystem::remove_all(other);
+#endif
 }
 
 TEST_F(FileSystemTest, CreateFolderTellsExistingFromFailure) {
@@ -123,7 +131,7 @@ TEST_F(FileSystemTest, FindFirstMatchesFileNamesOnly) {
   dir_.Write("b.mem", "");
   dir_.Write("a.mem", "");
   dir_.Write("c.txt", "");
-  ASSERT_EQ(::mkdir((dir_.posix() + "/0.mem").c_str(), 0777), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.Path("0.mem")));
 
   EXPECT_EQ(fs_.FindFirst(dir_.Win("*.mem")), "a.mem");
   EXPECT_EQ(fs_.FindFirst(dir_.Win("?.txt")), "c.txt");

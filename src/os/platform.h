@@ -3,8 +3,12 @@
 
 namespace os {
 
-// Appended to tool names; the Windows build uses ".exe".
+// Appended to tool names.
+#ifdef _WIN32
+inline constexpr const char kExeSuffix[] = ".exe";
+#else
 inline constexpr const char kExeSuffix[] = "";
+#endif
 
 // The system error code the folder creation reports when the folder is already there.
 inline constexpr int kErrorAlreadyExists = 183;

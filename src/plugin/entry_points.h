@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "abi/export.h"
 #include "abi/interface.h"
 
 extern "C" {
 
 // The only symbol the plug-in exports.
-__attribute__((visibility("default"))) void** GetInterface(void);
+PRAVEX_EXPORT void** GetInterface(void);
 
 // The debugger calls this through the debug block that PrepareDebug hands out.
 int32_t PluginSourceLookup(const char* module, int32_t length, char* buffer, int32_t size);

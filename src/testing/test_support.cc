@@ -1,20 +1,69 @@
 #include "testing/test_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+#endif
+
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-
-extern char** environ;
+#include <random>
 
 namespace test_support {
 namespace {
+
+#ifdef _WIN32
+// Quotes an argument so that the program's command-line splitter gives it back unchanged.
+std::wstring Quoted(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+// A file for a child's output, deleted when the last handle closes.
+HANDLE CaptureFile() {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  wchar_t folder[MAX_PATH], name[MAX_PATH];
+  if (::GetTempPathW(MAX_PATH, folder) == 0 || ::GetTempFileNameW(folder, L"pvx", 0, name) == 0) {
+    return INVALID_HANDLE_VALUE;
+  }
+  return ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &inherit, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+
+std::string ReadBack(HANDLE file) {
+  std::string text;
+  if (file == INVALID_HANDLE_VALUE || ::SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) {
+    return text;
+  }
+  char buffer[65536];
+  DWORD n = 0;
+  while (::ReadFile(file, buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
+  return text;
+}
+
+std::wstring Wide(const std::string& text) { return std::filesystem::path(text).wstring(); }
+#else
 
 // An anonymous file for a child's output: read back after the child ended, so a chatty
 // program can never block on a full pipe.
@@ -34,12 +83,27 @@ std::string ReadBack(int fd) {
   }
   return text;
 }
+#endif
 
 }  // namespace
 
+// Under /tmp on POSIX; on Windows in the user's temporary folder, named in Windows form.
 TestFolder::TestFolder(const std::string& prefix) : saved_(std::filesystem::current_path()) {
+#ifdef _WIN32
+  std::random_device random;
+  std::error_code error;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+  for (int attempt = 0; attempt < 100 && !error; ++attempt) {
+    std::filesystem::path candidate = temp / (prefix + "-" + std::to_string(random() % 1000000));
+    if (std::filesystem::create_directory(candidate, error)) {
+      path_ = candidate.string();
+      return;
+    }
+  }
+#else
   std::string name = "/tmp/" + prefix + "-XXXXXX";
   if (::mkdtemp(name.data()) != nullptr) path_ = name;
+#endif
 }
 
 TestFolder::~TestFolder() {
@@ -49,9 +113,13 @@ TestFolder::~TestFolder() {
 }
 
 // Spelled out rather than taken from the platform layer, so that tests which do not link it
-// can use this too; the folder is absolute, which is drive Z:.
+// can use this too; on POSIX the folder is absolute, which is drive Z:.
 std::string TestFolder::Win(const std::string& name) const {
+#ifdef _WIN32
+  std::string path = path_;
+#else
   std::string path = "Z:" + path_;
+#endif
   for (char& c : path) {
     if (c == '/') c = '\\';
   }
@@ -70,9 +138,42 @@ std::string TestFolder::Read(const std::string& name) const {
 }
 
 bool TestFolder::Exists(const std::string& name) const {
-  return ::access(Path(name).c_str(), F_OK) == 0;
+  std::error_code ignored;
+  return std::filesystem::exists(Path(name), ignored);
 }
 
+#ifdef _WIN32
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& folder, bool merge_error) {
+  std::wstring line = Quoted(Wide(program));
+  for (const std::string& arg : args) line += L" " + Quoted(Wide(arg));
+  HANDLE out = CaptureFile();
+  HANDLE err = merge_error ? INVALID_HANDLE_VALUE : CaptureFile();
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nullptr;
+  startup.hStdOutput = out;
+  startup.hStdError = merge_error ? out : err;
+  PROCESS_INFORMATION process = {};
+  std::wstring work = Wide(folder);
+  RunResult result;
+  if (out != INVALID_HANDLE_VALUE && (merge_error || err != INVALID_HANDLE_VALUE) &&
+      ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       work.empty() ? nullptr : work.c_str(), &startup, &process)) {
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (::GetExitCodeProcess(process.hProcess, &code)) result.exit_code = static_cast<int>(code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
+  result.out = ReadBack(out);
+  result.err = ReadBack(err);
+  if (out != INVALID_HANDLE_VALUE) ::CloseHandle(out);
+  if (err != INVALID_HANDLE_VALUE) ::CloseHandle(err);
+  return result;
+}
+#else
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& folder, bool merge_error) {
   std::vector<std::string> words = args;
@@ -105,6 +206,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   if (err >= 0) ::close(err);
   return result;
 }
+#endif
 
 std::string PravexCommand() {
   const char* build = std::getenv("PRAVEX_BUILD_DIR");

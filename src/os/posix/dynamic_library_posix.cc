@@ -1,5 +1,7 @@
 #include <dlfcn.h>
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "os/dynamic_library.h"
@@ -40,6 +42,14 @@ void* FindSymbol(void* library, const char* name) {
 
 void FreeDynamicLibrary(void* library) {
   if (library != nullptr) ::dlclose(library);
+}
+
+std::string ModuleFileOf(const void* address) {
+  Dl_info info;
+  if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) return "";
+  char resolved[PATH_MAX];
+  if (::realpath(info.dli_fname, resolved) == nullptr) return "";
+  return ToWindowsPath(resolved);
 }
 
 }  // namespace os

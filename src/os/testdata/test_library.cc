@@ -1,2 +1,4 @@
 // A library for the loader tests.
-extern "C" __attribute__((visibility("default"))) int PravexTestAnswer() { return 42; }
+#include "abi/export.h"
+
+extern "C" PRAVEX_EXPORT int PravexTestAnswer() { return 42; }
