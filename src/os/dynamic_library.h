@@ -16,4 +16,7 @@ void FreeDynamicLibrary(void* library);
 // links resolved; "" when no loaded module holds it.
 std::string ModuleFileOf(const void* address);
 
+// The running program's file, Windows form; "" when the system cannot tell.
+std::string ProgramFile();
+
 }  // namespace os

@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -42,6 +43,13 @@ void* FindSymbol(void* library, const char* name) {
 
 void FreeDynamicLibrary(void* library) {
   if (library != nullptr) ::dlclose(library);
+}
+
+std::string ProgramFile() {
+  char self[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  return ToWindowsPath(std::string(self, static_cast<size_t>(n)));
 }
 
 std::string ModuleFileOf(const void* address) {

@@ -31,6 +31,19 @@ void FreeDynamicLibrary(void* library) {
   if (library != nullptr) ::FreeLibrary(static_cast<HMODULE>(library));
 }
 
+std::string ProgramFile() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return "";
+    if (length < path.size()) {
+      path.resize(length);
+      return WideToGbk(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 std::string ModuleFileOf(const void* address) {
   HMODULE module = nullptr;
   if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |

@@ -1,6 +1,5 @@
 #include "ui/device/device_db.h"
 
-#include <unistd.h>
 
 #include <cctype>
 #include <climits>
@@ -60,10 +59,7 @@ uint32_t DeviceClockHz(const DeviceRecord* record) {
 
 std::string HostProgramFolder() {
   if (!FolderOverride().empty()) return FolderOverride();
-  char self[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  std::string program = os::ToWindowsPath(std::string(self, static_cast<size_t>(n)));
+  std::string program = os::ProgramFile();
   size_t slash = program.rfind('\\');
   return slash == std::string::npos ? "" : program.substr(0, slash);
 }
