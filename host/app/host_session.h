@@ -10,8 +10,10 @@
 
 namespace host {
 
-// The folder holding the plug-in: the folder of the running program when Pravex.so is
-// there, else the host folder of the build tree. POSIX form, no trailing "/".
+// The folders where the plug-in may be, relative to the running program: its own folder
+// (the build tree), then ../lib/pravex (an installation). POSIX form, no trailing "/".
+std::vector<std::string> HostFolderCandidates();
+// The first candidate holding Pravex.so; "" when none does.
 std::string FindHostFolder();
 
 class HostSession {
@@ -35,11 +37,16 @@ class HostSession {
   // form), as project-relative paths.
   std::vector<std::string> Dependencies(const std::string& source);
 
+  // The command line the plug-in hands the make library for a C source element, as the
+  // make library would ask for it; "" when the element is not compiled.
+  std::string SourceCommand(XmlNode* file);
+
   void** table() const { return table_; }
   const HostInitInfo& init_info() const { return info_; }
 
  private:
   void** table_ = nullptr;
+  void* make_library_ = nullptr;
   std::string host_folder_;    // Windows form, with a trailing "\"
   std::string project_path_;   // Windows form
   std::string text4_;

@@ -127,4 +127,61 @@ TEST_F(CliBuildTest, AConfigurationMissingASectionSaysWhich) {
   EXPECT_EQ(run.err, "pravex: build failed (configuration Debug has no SDCC_User)\n");
 }
 
+TEST_F(CliBuildTest, RunsTheProgramInTheSimulatorAndStopsItOnTime) {
+  // The program prints on its UART, then ends the run through the simulator interface.
+  Write("src/main.c",
+        "#include <8052.h>\n"
+        "__xdata __at(0xffff) volatile unsigned char sif;\n"
+        "static void put(char c) { SBUF = c; while (!TI) ; TI = 0; }\n"
+        "void main(void) {\n"
+        "  const char* text = \"ping\\n\";\n"
+        "  SCON = 0x50; TMOD = 0x20; TH1 = 0xFD; TR1 = 1; TI = 0;\n"
+        "  while (*text) put(*text++);\n"
+        "  sif = 's';\n"
+        "  while (1) ;\n"
+        "}\n");
+  Write("src/forever.c", "void main(void) { while (1) ; }\n");
+  ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "demo.prj", "src/main.c"}).exit_code, 0);
+  Result ran = Pravex({"run", "demo.prj", "--timeout", "20"});
+  ASSERT_EQ(ran.exit_code, 0) << ran.out << ran.err;
+  EXPECT_TRUE(Contains(ran.out, "demo.hex created - 0 error(s)")) << ran.out;
+  EXPECT_TRUE(Contains(ran.out, "ping\n")) << ran.out;
+  EXPECT_TRUE(Contains(ran.err, "in s51 (8052, 12 MHz)")) << ran.err;
+
+  ASSERT_EQ(Pravex({"new", "forever.prj"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "forever.prj", "src/forever.c"}).exit_code, 0);
+  Result stopped = Pravex({"run", "forever.prj", "--timeout", "1"});
+  EXPECT_NE(stopped.exit_code, 0);
+  EXPECT_TRUE(Contains(stopped.err, "pravex: stopped after 1 s; a program ends its run by writing"))
+      << stopped.err;
+}
+
+TEST_F(CliBuildTest, CompileDatabaseHasTheExactSwitchesOfEverySource) {
+  ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "demo.prj", "src/main.c", "src/util.c", "src/boot.asm", "src/util.h"}).exit_code, 0);
+  std::string project = Read("demo.prj");
+  Result written = Pravex({"compdb", "demo.prj"});
+  ASSERT_EQ(written.exit_code, 0) << written.out << written.err;
+  EXPECT_TRUE(Contains(written.out, "compile_commands.json (2 sources)")) << written.out;
+  std::string json = Read("compile_commands.json");
+  EXPECT_TRUE(Contains(json, "\"file\": \"" + folder_ + "/src/main.c\"")) << json;
+  EXPECT_TRUE(Contains(json, "\"file\": \"" + folder_ + "/src/util.c\"")) << json;
+  EXPECT_FALSE(Contains(json, "boot.asm")) << json;
+  EXPECT_TRUE(Contains(json, "\"-D__SDCC_MODEL_SMALL=1\"")) << json;
+  EXPECT_TRUE(Contains(json, "\"-D__sfr=volatile unsigned char\"")) << json;
+  EXPECT_TRUE(Contains(json, "\"-D__at(address)=\"")) << json;
+  EXPECT_FALSE(Contains(written.out, "Compiling")) << written.out;
+  EXPECT_EQ(Read("demo.prj"), project);
+
+  ASSERT_EQ(Pravex({"new", "lib.prj"}).exit_code, 0);
+  std::string text = Read("lib.prj");
+  text.replace(text.find("OutType=\"0\""), 11, "OutType=\"1\"");
+  Write("lib.prj", text);
+  Result library = Pravex({"run", "lib.prj"});
+  EXPECT_EQ(library.err,
+            "pravex: lib.prj builds a library, which cannot run; run the program project that "
+            "links it\n");
+}
+
 }  // namespace

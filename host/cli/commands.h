@@ -35,6 +35,12 @@ struct ProjectOptions {  // build, clean, compile, settings
   std::vector<SheetAction> actions;  // settings: what to do on the sheet, in order
 };
 
+struct RunOptions {
+  std::string project;
+  std::string configuration;
+  double timeout_seconds = 10;
+};
+
 int New(const NewOptions& options);
 int Add(const AddOptions& options);
 int Show(const ProjectOptions& options);
@@ -42,5 +48,8 @@ int Build(const ProjectOptions& options);
 int Clean(const ProjectOptions& options);
 int Compile(const ProjectOptions& options);
 int Settings(const ProjectOptions& options);
+int Remove(const AddOptions& options);
+int Run(const RunOptions& options);
+int Compdb(const ProjectOptions& options);
 
 }  // namespace cli

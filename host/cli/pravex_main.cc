@@ -23,6 +23,35 @@ void AddProjectVerb(CLI::App* app, const char* name, const char* description,
   verb->callback([options, run, result] { *result = run(*options); });
 }
 
+const char kExamples[] =
+    "Start a project of your own:\n"
+    "  pravex new firmware.prj\n"
+    "  pravex add firmware.prj src/main.c src/uart.c src/startup.asm\n"
+    "  pravex build firmware.prj\n"
+    "  pravex run firmware.prj          # in the s51 simulator, its UART here\n"
+    "  pravex compdb firmware.prj       # compile_commands.json for clangd\n"
+    "\n"
+    "pravex help VERB shows a verb's options and examples.";
+
+// A verb's examples, shown under its help.
+void Examples(CLI::App* verb, const std::string& text) { verb->footer("Examples:\n" + text); }
+
+// The usage of one verb, or of pravex itself; 2 for a verb that does not exist.
+int Help(CLI::App& app, int argc, char** argv) {
+  if (argc <= 2) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  }
+  for (CLI::App* verb : app.get_subcommands({})) {
+    if (verb->get_name() == argv[2]) {
+      std::fputs(verb->help().c_str(), stdout);
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "pravex: there is no verb %s; pravex help lists them\n", argv[2]);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,6 +59,7 @@ int main(int argc, char** argv) {
 
   CLI::App app{"Builds SDCC 8051 projects of the host IDE through the Pravex plug-in.", "pravex"};
   app.require_subcommand(1);
+  app.footer(kExamples);
   app.set_version_flag("--version", "pravex " PRAVEX_VERSION);
   int result = 0;
 
@@ -46,6 +76,37 @@ int main(int argc, char** argv) {
   add_verb->add_option("files", add_options.files, "The files to add")->required();
   add_verb->add_option("--group", add_options.group, "Put the files into this file group");
   add_verb->callback([&] { result = cli::Add(add_options); });
+
+  Examples(new_verb, "  pravex new firmware.prj\n  pravex new board.prj --config Debug --config Release");
+  Examples(add_verb,
+           "  pravex add firmware.prj src/main.c src/uart.c\n"
+           "  pravex add firmware.prj --group Drivers drivers/spi.c drivers/i2c.c");
+
+  cli::AddOptions remove_options;
+  CLI::App* remove_verb = app.add_subcommand("remove", "Take files out of a project (the files stay)");
+  remove_verb->add_option("project", remove_options.project, "The project file (.prj)")->required();
+  remove_verb->add_option("files", remove_options.files, "The files to take out")->required();
+  remove_verb->callback([&] { result = cli::Remove(remove_options); });
+  Examples(remove_verb, "  pravex remove firmware.prj src/old_uart.c");
+
+  cli::RunOptions run_options;
+  CLI::App* run_verb = app.add_subcommand(
+      "run", "Build if needed and run the program in the s51 simulator, its UART on standard output");
+  run_verb->add_option("project", run_options.project, "The project file (.prj)")->required();
+  run_verb->add_option("--config", run_options.configuration, "The configuration to run");
+  run_verb->add_option("--timeout", run_options.timeout_seconds,
+                       "Stop after this many seconds (default 10); a program stops earlier by "
+                       "writing 's' to external RAM 0xFFFF");
+  run_verb->callback([&] { result = cli::Run(run_options); });
+  Examples(run_verb, "  pravex run firmware.prj\n  pravex run firmware.prj --config Release --timeout 30");
+
+  cli::ProjectOptions compdb_options;
+  CLI::App* compdb_verb = app.add_subcommand(
+      "compdb", "Write compile_commands.json beside the project for clangd");
+  compdb_verb->add_option("project", compdb_options.project, "The project file (.prj)")->required();
+  compdb_verb->add_option("--config", compdb_options.configuration, "The configuration to use");
+  compdb_verb->callback([&] { result = cli::Compdb(compdb_options); });
+  Examples(compdb_verb, "  pravex compdb firmware.prj && clangd --check=src/main.c");
 
   cli::ProjectOptions show_options;
   AddProjectVerb(&app, "show", "Print the project's elements and settings", &show_options,
@@ -88,11 +149,26 @@ int main(int argc, char** argv) {
   settings_verb->footer(os::GbkToTerminal(cli::kSheetActionsHelp));
   settings_verb->callback([&] { result = cli::Settings(settings_options); });
 
+  Examples(build_verb, "  pravex build firmware.prj\n  pravex build firmware.prj --config Release --rebuild");
+  Examples(clean_verb, "  pravex clean firmware.prj");
+  Examples(compile_verb, "  pravex compile firmware.prj src/uart.c");
+  settings_verb->footer(os::GbkToTerminal(cli::kSheetActionsHelp) +
+                        "\n\nExamples:\n  pravex settings firmware.prj\n"
+                        "  pravex settings firmware.prj --file src/uart.c");
+
+  if (argc == 1) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  }
+  if (std::string(argv[1]) == "help") return Help(app, argc, argv);
+
   bool known_verb = false;
   for (const CLI::App* verb : app.get_subcommands({})) known_verb |= argc > 1 && verb->get_name() == argv[1];
   if (argc > 1 && argv[1][0] != '-' && !known_verb) {
-    std::fprintf(stderr, "pravex: unknown verb %s (new, add, show, build, clean, compile, settings)\n",
-                 argv[1]);
+    std::string verbs;
+    for (const CLI::App* verb : app.get_subcommands({})) verbs += (verbs.empty() ? "" : ", ") + verb->get_name();
+    std::fprintf(stderr, "pravex: unknown verb %s; the verbs are %s (pravex help VERB)\n", argv[1],
+                 verbs.c_str());
     return 2;
   }
   // The sheet actions keep their order; they are taken out before the parser sees them.

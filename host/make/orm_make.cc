@@ -389,3 +389,7 @@ ORM_EXPORT void OrmMakeCancel() {
   State().cancelled.store(true);
   os::CancelProcesses();
 }
+
+// The table the plug-in filled, for a host that asks the plug-in for an element's command
+// the way the make library does (the command host's compile database).
+ORM_EXPORT void** OrmMakeTable() { return State().make_table; }
