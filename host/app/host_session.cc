@@ -165,8 +165,16 @@ std::string HostSession::SourceCommand(XmlNode* file) {
   void** table = make_table ? make_table() : nullptr;
   auto command = Slot<FileCommandFn>(table, kMakeFileCommand);
   if (command == nullptr) return "";
-  ThreeWordText* text = command(nullptr, nullptr, file, 1);
+  // Asked as the make library asks to compare commands: composed only, nothing run or marked.
+  ThreeWordText* text = command(kCommandQueryWord1, kCommandQueryWord2, file, 1);
   return text != nullptr && text->text != nullptr ? std::string(text->text, text->length) : "";
+}
+
+void HostSession::ObserveToolOutput(void (*observer)(const char* text, int32_t length)) {
+  if (make_library_ == nullptr) return;
+  auto observe = reinterpret_cast<void (*)(ToolOutputFn)>(
+      os::FindSymbol(make_library_, "OrmMakeObserveOutput"));
+  if (observe != nullptr) observe(observer);
 }
 
 }  // namespace host

@@ -37,9 +37,12 @@ class HostSession {
   // form), as project-relative paths.
   std::vector<std::string> Dependencies(const std::string& source);
 
-  // The command line the plug-in hands the make library for a C source element, as the
-  // make library would ask for it; "" when the element is not compiled.
+  // The command line the plug-in would hand the make library for a C source element, asked
+  // without side effects; "" when the element is not compiled.
   std::string SourceCommand(XmlNode* file);
+
+  // Shows the make library's raw tool output to `observer` (see OrmMakeObserveOutput).
+  void ObserveToolOutput(void (*observer)(const char* text, int32_t length));
 
   void** table() const { return table_; }
   const HostInitInfo& init_info() const { return info_; }

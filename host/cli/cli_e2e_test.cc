@@ -91,6 +91,13 @@ TEST_F(CliBuildTest, BuildsOnlyWhatChangedAndReportsFailures) {
   EXPECT_EQ(broken.err, "pravex: build failed\n");
   EXPECT_TRUE(Contains(broken.out, "error")) << broken.out;
   EXPECT_TRUE(Contains(broken.out, "Target not created")) << broken.out;
+  // The tool's own words, named from where pravex was started; the plug-in's form on request.
+  EXPECT_TRUE(Contains(broken.out, "\nsrc/util.c:2: error")) << broken.out;
+  EXPECT_TRUE(Contains(broken.out, "\nresult: 1 error(s), 0 warning(s) (")) << broken.out;
+  EXPECT_FALSE(Contains(broken.out, "\033[")) << broken.out;
+  Result ide = Pravex({"build", "demo.prj", "--ide-output"});
+  EXPECT_TRUE(Contains(ide.out, "\\src\\util.c(2): error")) << ide.out;
+  EXPECT_TRUE(Contains(ide.out, "\nresult: 1 error(s), 0 warning(s)\n")) << ide.out;
   // Compiling the one file reports the same failure, not success.
   Result failed_compile = Pravex({"compile", "demo.prj", "src/util.c"});
   EXPECT_NE(failed_compile.exit_code, 0) << failed_compile.out;

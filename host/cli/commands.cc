@@ -18,6 +18,7 @@
 #include "host/app/project_paths.h"
 #include "host/cli/compile_database.h"
 #include "host/cli/simulator.h"
+#include "host/cli/terminal_output.h"
 #include "os/encoding.h"
 #include "os/file_system.h"
 #include "os/paths.h"
@@ -179,6 +180,44 @@ void RequireToolChain() {
                      ": install the sdcc package, or set ToolChains in " + host_folder +
                      "/opt/Preference.ini to SDCC||||<bin folder of another SDCC>|");
 }
+
+// Whether the build leaves the element out: the first IncBld other than 2 (inherit) on it or
+// a group above it decides.
+bool LeftOutOfBuild(const XmlNode* node) {
+  for (; node != nullptr; node = node->parent()) {
+    const XmlNode* settings = node->FindChild("SDCC_FileCfg");
+    if (settings == nullptr) continue;
+    int32_t include = 0;
+    settings->GetAttributeInt("IncBld", &include);
+    if (include != 2) return include == 0;
+  }
+  return false;
+}
+
+int CountBuildSources(const XmlNode* parent) {
+  int count = 0;
+  for (const XmlNode* child = parent->first_child(); child; child = child->next_sibling()) {
+    if (child->NameIs("Filter")) count += CountBuildSources(child);
+    int32_t type = 0;
+    child->GetAttributeInt("FileType", &type);
+    if (child->NameIs("File") && type >= 1 && type <= 3 && !LeftOutOfBuild(child)) ++count;
+  }
+  return count;
+}
+
+TerminalOptions TerminalOptionsFor(const ProjectOptions& options, const ProjectPath& project,
+                                   const std::string& current_folder, const XmlNode& root) {
+  TerminalOptions terminal;
+  terminal.ide_output = options.ide_output;
+  terminal.colour = WantColour(options.no_color);
+  terminal.project_folder = os::ToPosixPath(project.folder);
+  terminal.current_folder = current_folder;
+  if (const XmlNode* files = root.FindChild("Files")) terminal.sources = CountBuildSources(files);
+  return terminal;
+}
+
+// The folder the user is in, before the plug-in moves the process elsewhere.
+std::string UserFolder() { return os::ToPosixPath(os::RealFileSystem().CurrentFolder()); }
 
 // Starts the plug-in on a loaded project with the chosen configuration active.
 void Open(host::HostSession* session, const ProjectPath& project, XmlNode* root,
@@ -478,11 +517,14 @@ int Show(const ProjectOptions& options) {
 }
 
 int Build(const ProjectOptions& options) {
+  std::string user_folder = UserFolder();
   LoadedProject loaded = LoadWithConfiguration(options);
   RequireToolChain();
   host::HostSession session;
   Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
   BuildControl control(options.jobs, options.timeout_seconds);
+  TerminalOutput terminal(&session,
+                          TerminalOptionsFor(options, loaded.path, user_folder, *loaded.root));
   bool built = session.Build(options.rebuild);
   // Half a build's marks and header lists must not reach the project.
   if (BuildControl::Interrupted()) throw CommandError("interrupted; the project file is unchanged");
@@ -506,6 +548,7 @@ int Clean(const ProjectOptions& options) {
 }
 
 int Compile(const ProjectOptions& options) {
+  std::string user_folder = UserFolder();
   LoadedProject loaded = LoadWithConfiguration(options);
   XmlNode* file = FindProjectFile(loaded.path, loaded.root.get(), options.file);
   int32_t type = 0;
@@ -518,19 +561,17 @@ int Compile(const ProjectOptions& options) {
   RequireToolChain();
   host::HostSession session;
   Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
-  // The plug-in's result says only whether the file had a command to run; how the compile
-  // went is in the count line it prints.
-  std::string output;
-  host::SetOutputSink([&output](std::string_view gbk) {
-    output += gbk;
-    host::PrintToTerminal(gbk);
-  });
   BuildControl control(0, options.timeout_seconds);
+  TerminalOptions terminal_options =
+      TerminalOptionsFor(options, loaded.path, user_folder, *loaded.root);
+  terminal_options.sources = 1;
+  TerminalOutput terminal(&session, terminal_options);
   bool compiled = session.CompileFile(file);
-  host::SetOutputSink(nullptr);
   if (BuildControl::Interrupted()) throw CommandError("interrupted; the project file is unchanged");
   Finish(&session, loaded);
-  if (!compiled || ReportedErrors(output) > 0) {
+  // The plug-in's result says only whether the file had a command to run; how the compile
+  // went is in the count line it prints.
+  if (!compiled || ReportedErrors(terminal.plugin_text()) > 0) {
     throw CommandError("compile failed" + MissingSections(loaded.root.get(), loaded.configuration));
   }
   return 0;
@@ -655,6 +696,8 @@ int Run(const RunOptions& options) {
   ProjectOptions build;
   build.project = options.project;
   build.configuration = options.configuration;
+  build.ide_output = options.ide_output;
+  build.no_color = options.no_color;
   LoadedProject loaded = LoadWithConfiguration(build);
   OutputSettings output = ReadOutput(loaded);
   if (output.type != 0) {
@@ -710,8 +753,6 @@ int Compdb(const ProjectOptions& options) {
   int empty_fd = ::mkstemps(empty_source, 2);
   if (empty_fd < 0) throw CommandError("cannot create a temporary file in /tmp");
   ::close(empty_fd);
-  // The plug-in prints a Compiling line for every command it hands out; that is not ours.
-  host::SetOutputSink([](std::string_view) {});
   for (XmlNode* source : sources) {
     std::string command = session.SourceCommand(source);
     if (command.empty()) continue;  // left out of the build
@@ -743,7 +784,6 @@ int Compdb(const ProjectOptions& options) {
     entry.arguments.push_back(file);
     entries.push_back(std::move(entry));
   }
-  host::SetOutputSink(nullptr);
   ::unlink(empty_source);
 
   std::string path = folder + "/compile_commands.json";

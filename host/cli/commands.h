@@ -33,12 +33,16 @@ struct ProjectOptions {  // build, clean, compile, settings
   int jobs = 0;               // build: commands at once (0: one per core)
   int timeout_seconds = 0;    // build, compile: time limit of one tool (0: none)
   std::vector<SheetAction> actions;  // settings: what to do on the sheet, in order
+  bool ide_output = false;    // build, compile: the plug-in's text exactly as written
+  bool no_color = false;
 };
 
 struct RunOptions {
   std::string project;
   std::string configuration;
   double timeout_seconds = 10;
+  bool ide_output = false;
+  bool no_color = false;
 };
 
 int New(const NewOptions& options);

@@ -36,6 +36,12 @@ const char kExamples[] =
 // A verb's examples, shown under its help.
 void Examples(CLI::App* verb, const std::string& text) { verb->footer("Examples:\n" + text); }
 
+void AddOutputFlags(CLI::App* verb, bool* ide_output, bool* no_color) {
+  verb->add_flag("--ide-output", *ide_output,
+                 "Print exactly what the plug-in writes for the IDE's output window");
+  verb->add_flag("--no-color", *no_color, "No colours (also when NO_COLOR is set)");
+}
+
 // The usage of one verb, or of pravex itself; 2 for a verb that does not exist.
 int Help(CLI::App& app, int argc, char** argv) {
   if (argc <= 2) {
@@ -94,6 +100,7 @@ int main(int argc, char** argv) {
       "run", "Build if needed and run the program in the s51 simulator, its UART on standard output");
   run_verb->add_option("project", run_options.project, "The project file (.prj)")->required();
   run_verb->add_option("--config", run_options.configuration, "The configuration to run");
+  AddOutputFlags(run_verb, &run_options.ide_output, &run_options.no_color);
   run_verb->add_option("--timeout", run_options.timeout_seconds,
                        "Stop after this many seconds (default 10); a program stops earlier by "
                        "writing 's' to external RAM 0xFFFF");
@@ -117,6 +124,7 @@ int main(int argc, char** argv) {
   build_verb->add_option("project", build_options.project, "The project file (.prj)")->required();
   build_verb->add_option("--config", build_options.configuration, "The configuration to build");
   build_verb->add_flag("--rebuild", build_options.rebuild, "Clean first and build everything");
+  AddOutputFlags(build_verb, &build_options.ide_output, &build_options.no_color);
   build_verb->add_option("-j,--jobs", build_options.jobs, "Commands to run at once (default: one per core)")
       ->check(CLI::PositiveNumber);
   build_verb->add_option("--timeout", build_options.timeout_seconds,
@@ -135,6 +143,7 @@ int main(int argc, char** argv) {
   compile_verb->add_option("project", compile_options.project, "The project file (.prj)")->required();
   compile_verb->add_option("file", compile_options.file, "The file to compile")->required();
   compile_verb->add_option("--config", compile_options.configuration, "The configuration to use");
+  AddOutputFlags(compile_verb, &compile_options.ide_output, &compile_options.no_color);
   compile_verb->callback([&] { result = cli::Compile(compile_options); });
 
   cli::ProjectOptions settings_options;
