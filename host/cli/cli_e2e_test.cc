@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "os/encoding.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -189,6 +190,37 @@ TEST_F(CliBuildTest, CompileDatabaseHasTheExactSwitchesOfEverySource) {
   EXPECT_EQ(library.err,
             "pravex: lib.prj builds a library, which cannot run; run the program project that "
             "links it\n");
+}
+
+TEST_F(CliBuildTest, ChineseNamesWithBlanksBuildAndTheProjectFileIsGbk) {
+  // Sources of this test are GBK once compiled; the system and the terminal speak UTF-8.
+  const std::string folder = os::GbkToUtf8("固件 v2");
+  const std::string source = os::GbkToUtf8("工具 函数.c");
+  ASSERT_EQ(::mkdir((folder_ + "/" + folder).c_str(), 0755), 0);
+  Write(folder + "/" + source,
+        os::GbkToUtf8("#include <8052.h>\n#warning 检查 时钟 配置\nvoid main(void) { P1 = 1; }\n"));
+  std::string project = folder + "/" + os::GbkToUtf8("固件.prj");
+  ASSERT_EQ(Pravex({"new", project}).exit_code, 0);
+  Result added = Pravex({"add", project, folder + "/" + source});
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  EXPECT_EQ(added.out, os::GbkToUtf8("added .\\工具 函数.c\n"));
+
+  Result built = Pravex({"build", project});
+  ASSERT_EQ(built.exit_code, 0) << built.out << built.err;
+  EXPECT_TRUE(Contains(built.out, os::GbkToUtf8("Compiling 工具 函数.c..."))) << built.out;
+  EXPECT_TRUE(Contains(built.out, folder + "/" + source + os::GbkToUtf8(":2:2: warning: #warning 检查 时钟 配置")))
+      << built.out;
+  EXPECT_TRUE(Exists(folder + "/Debug/" + os::GbkToUtf8("固件.hex")));
+  // The file declares GBK and holds GBK.
+  std::string text = Read(project);
+  EXPECT_TRUE(Contains(text, "encoding=\"GBK\"") || Contains(text, "encoding=\"gbk\"")) << text;
+  EXPECT_TRUE(Contains(text, "RelativePath=\".\\工具 函数.c\"")) << text;
+  EXPECT_FALSE(Contains(text, source)) << text;
+
+  Result refused = Pravex({"add", project, "x\xF0\x9F\x98\x80.c"});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_TRUE(Contains(refused.err, "holds a character GBK cannot hold")) << refused.err;
+  EXPECT_EQ(Read(project), text);
 }
 
 }  // namespace

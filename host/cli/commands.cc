@@ -85,7 +85,7 @@ std::unique_ptr<XmlNode> Load(ProjectPath* project, bool lock = true) {
   if (lock) LockProject(project);
   std::string error;
   std::unique_ptr<XmlNode> root = host::LoadProjectFile(project->posix, &error);
-  if (!root) throw CommandError(error);
+  if (!root) throw CommandError(os::Utf8ToGbk(error));
   project->loaded.reset(root->Clone());
   return root;
 }
@@ -96,7 +96,7 @@ void SaveIfChanged(const ProjectPath& project, const XmlNode& root) {
   if (project.loaded && host::SameTree(root, *project.loaded)) return;
   std::string error;
   if (!host::WriteFileAtomically(project.posix, host::SerializeProject(root), &error)) {
-    throw CommandError(error);
+    throw CommandError(os::Utf8ToGbk(error));
   }
 }
 
@@ -125,7 +125,9 @@ std::string ChooseConfiguration(XmlNode* root, const std::string& wanted) {
 
 void Start(host::HostSession* session, const ProjectPath& project) {
   std::string error;
-  if (!session->Start(host::FindHostFolder(), project.posix, &error)) throw CommandError(error);
+  if (!session->Start(host::FindHostFolder(), project.posix, &error)) {
+    throw CommandError(os::Utf8ToGbk(error));
+  }
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -175,10 +177,11 @@ void RequireToolChain() {
     }
     looked += (looked.empty() ? "" : ", ") + folder;
   }
-  throw CommandError("no SDCC tool chain (sdcc and sdas8051) in " +
-                     (looked.empty() ? std::string("any folder") : looked) +
-                     ": install the sdcc package, or set ToolChains in " + host_folder +
-                     "/opt/Preference.ini to SDCC||||<bin folder of another SDCC>|");
+  throw CommandError(os::Utf8ToGbk(
+      "no SDCC tool chain (sdcc and sdas8051) in " +
+      (looked.empty() ? std::string("any folder") : looked) +
+      ": install the sdcc package, or set ToolChains in " + host_folder +
+      "/opt/Preference.ini to SDCC||||<bin folder of another SDCC>|"));
 }
 
 // Whether the build leaves the element out: the first IncBld other than 2 (inherit) on it or
@@ -432,7 +435,7 @@ int New(const NewOptions& options) {
 
   std::string error;
   if (!host::WriteFileAtomically(project.posix, host::SerializeProject(*root), &error, false)) {
-    throw CommandError(error);
+    throw CommandError(os::Utf8ToGbk(error));
   }
   std::string made;
   for (const std::string& name : names) made += (made.empty() ? "" : ", ") + name;
@@ -717,7 +720,7 @@ int Run(const RunOptions& options) {
   run.clock_mhz = ReadClock(loaded);
   run.hex = output.stem + ".hex";
   run.timeout_seconds = options.timeout_seconds;
-  if (!IsFile(run.hex)) throw CommandError("the build left no program " + run.hex);
+  if (!IsFile(run.hex)) throw CommandError(os::Utf8ToGbk("the build left no program " + run.hex));
   char clock[32];
   std::snprintf(clock, sizeof clock, "%g", run.clock_mhz);
   std::fprintf(stderr, "pravex: running %s in s51 (%s, %s MHz); the UART follows\n",
@@ -725,7 +728,9 @@ int Run(const RunOptions& options) {
   SimulatorResult result = RunInSimulator(run);
   std::fputs("\n", stdout);
   std::fflush(stdout);
-  if (!result.started) throw CommandError("cannot start " + run.simulator + ": install sdcc-ucsim");
+  if (!result.started) {
+    throw CommandError(os::Utf8ToGbk("cannot start " + run.simulator + ": install sdcc-ucsim"));
+  }
   if (result.timed_out) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", options.timeout_seconds);
@@ -788,8 +793,10 @@ int Compdb(const ProjectOptions& options) {
 
   std::string path = folder + "/compile_commands.json";
   std::string error;
-  if (!host::WriteFileAtomically(path, CompileCommandsJson(entries), &error)) throw CommandError(error);
-  Print("wrote " + path + " (" + std::to_string(entries.size()) + " source" +
+  if (!host::WriteFileAtomically(path, CompileCommandsJson(entries), &error)) {
+    throw CommandError(os::Utf8ToGbk(error));
+  }
+  Print("wrote " + os::Utf8ToGbk(path) + " (" + std::to_string(entries.size()) + " source" +
         (entries.size() == 1 ? "" : "s") + ")\n");
   return 0;
 }

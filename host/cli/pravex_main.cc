@@ -190,6 +190,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Inside, every text is GBK, as on a Chinese Windows; a name GBK cannot hold is refused
+  // before anything is touched.
+  for (std::string& arg : args) {
+    std::string gbk;
+    if (!os::TerminalToGbk(arg, &gbk)) {
+      std::fprintf(stderr, "pravex: \"%s\" holds a character GBK cannot hold; project files "
+                   "and the plug-in speak GBK, so rename it\n", arg.c_str());
+      return 2;
+    }
+    arg = gbk;
+  }
   std::reverse(args.begin(), args.end());  // CLI11 takes its arguments last first
   try {
     app.parse(args);
@@ -199,11 +210,11 @@ int main(int argc, char** argv) {
     return app.exit(help);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) return app.exit(error);
-    std::fprintf(stderr, "pravex: %s\n", error.what());
+    std::fprintf(stderr, "pravex: %s\n", os::GbkToTerminal(error.what()).c_str());
     return 2;
   } catch (const cli::CommandError& error) {
     std::fflush(stdout);
-    std::fprintf(stderr, "pravex: %s\n", error.what());
+    std::fprintf(stderr, "pravex: %s\n", os::GbkToTerminal(error.what()).c_str());
     return 1;
   } catch (const std::exception& error) {
     std::fflush(stdout);

@@ -44,6 +44,9 @@ bool WantColour(bool no_color_flag) {
 TerminalOutput::TerminalOutput(host::HostSession* session, TerminalOptions options)
     : session_(session), options_(std::move(options)), started_(Now()) {
   current = this;
+  // Tool output reaches us as GBK, like every text inside; so are the folders it is put in.
+  options_.project_folder = os::Utf8ToGbk(options_.project_folder);
+  options_.current_folder = os::Utf8ToGbk(options_.current_folder);
   host::SetOutputSink([this](std::string_view gbk) { Write(gbk); });
   if (options_.ide_output) return;
   session_->ObserveToolOutput(&TerminalOutput::ObserveRaw);
