@@ -249,4 +249,32 @@ TEST_F(CliTest, EveryVerbHasHelp) {
   }
 }
 
+TEST_F(CliTest, SetWorksThePageAndRefusesWhatThePageWouldNot) {
+  ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
+  Result set = Pravex({"set", "demo.prj", "define=FAST SLOW", "optimize=size", "std=c99",
+                       "cflags=--stack-auto"});
+  ASSERT_EQ(set.exit_code, 0) << set.err;
+  EXPECT_EQ(set.out, "set define=FAST SLOW\nset optimize=size\nset std=c99\nset cflags=--stack-auto\n");
+  Result shown = Pravex({"show", "demo.prj"});
+  EXPECT_TRUE(Contains(shown.out, "SDCC_CParam Def=\"FAST SLOW\" uDef=\"\" Inc=\"\" "
+                                  "Misc=\"--stack-auto\" Opt=\"0,")) << shown.out;
+  EXPECT_TRUE(Contains(shown.out, "CStd=\"2\"")) << shown.out;
+
+  std::string text = Read("demo.prj");
+  const std::pair<const char*, const char*> refused[] = {
+      {"colour=red", "unknown key colour"},
+      {"optimize=fast", "optimize=fast is not a goal the page offers"},
+      {"std=c77", "std=c77 is not a standard the page offers"},
+      {"define=F_CPU=12", "give NAME=VALUE as cflags=-DNAME=VALUE"},
+      {"define", "define is not KEY=VALUE"},
+  };
+  for (const auto& [assignment, reason] : refused) {
+    Result run = Pravex({"set", "demo.prj", "optimize=speed", assignment});
+    EXPECT_EQ(run.exit_code, 1) << assignment;
+    EXPECT_TRUE(Contains(run.err, reason)) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(Read("demo.prj"), text) << assignment;
+  }
+}
+
 }  // namespace

@@ -610,7 +610,7 @@ int Settings(const ProjectOptions& options) {
   std::string outcome = outcome_text ? outcome_text : "";
   ::unsetenv(kSheetScriptVariable);
   ::unsetenv(kSheetOutcomeVariable);
-  if (outcome.rfind("error\t", 0) == 0) throw CommandError(os::GbkToTerminal(outcome.substr(6)));
+  if (outcome.rfind("error\t", 0) == 0) throw CommandError(outcome.substr(6));
   if (outcome.empty()) throw CommandError("the settings sheet did not open");
   if (outcome == "saved") SaveIfChanged(loaded.path, *loaded.root);
   return 0;
@@ -798,6 +798,85 @@ int Compdb(const ProjectOptions& options) {
   }
   Print("wrote " + os::Utf8ToGbk(path) + " (" + std::to_string(entries.size()) + " source" +
         (entries.size() == 1 ? "" : "s") + ")\n");
+  return 0;
+}
+
+namespace {
+
+// A readable key carried out on the page a user would use: the actions a user takes there.
+// Values come as GBK; the sheet reads typed text as the terminal gives it.
+std::vector<SheetAction> ActionsForKey(const std::string& key, const std::string& value) {
+  std::string typed = os::GbkToTerminal(value);
+  if (key == "define") {
+    // The field takes what a user can type into it; anything else would vanish unseen.
+    for (char c : value) {
+      bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '$' || c == '.' || c == ' ';
+      if (!name) {
+        throw CommandError("define=" + value + ": the page takes names of letters, digits, _, $ "
+                           "and . separated by blanks; give NAME=VALUE as cflags=-DNAME=VALUE");
+      }
+    }
+    return {{"tab", "C/C++"}, {"clear", "1095"}, {"type", "1095=" + typed}};
+  }
+  if (key == "cflags") {
+    return {{"tab", "C/C++"}, {"clear", "1106"}, {"type", "1106=" + typed}};
+  }
+  if (key == "std") {
+    static const char* const kStandards[] = {"c89", "sdcc89", "c99", "sdcc99"};
+    for (int i = 0; i < 4; ++i) {
+      if (value == kStandards[i]) return {{"tab", "C/C++"}, {"choose", "1008=" + std::to_string(i)}};
+    }
+    throw CommandError("std=" + value + " is not a standard the page offers: c89, sdcc89, c99, sdcc99");
+  }
+  if (key == "optimize") {
+    static const char* const kGoals[] = {"size", "speed", "default", "debug"};
+    for (int i = 0; i < 4; ++i) {
+      if (value == kGoals[i]) return {{"tab", "C/C++"}, {"choose", "1025=" + std::to_string(i)}};
+    }
+    throw CommandError("optimize=" + value + " is not a goal the page offers: size, speed, default, debug");
+  }
+  throw CommandError("unknown key " + key + "; the keys set takes are define, cflags, std, optimize");
+}
+
+}  // namespace
+
+int Set(const SetOptions& options) {
+  // Every assignment is checked before the sheet opens, so a wrong one writes nothing.
+  ProjectOptions sheet;
+  sheet.project = options.project;
+  sheet.configuration = options.configuration;
+  sheet.file = options.file;
+  sheet.group = options.group;
+  for (const std::string& assignment : options.assignments) {
+    size_t equals = assignment.find('=');
+    if (equals == std::string::npos || equals == 0) {
+      throw CommandError(assignment + " is not KEY=VALUE");
+    }
+    for (SheetAction& action : ActionsForKey(assignment.substr(0, equals), assignment.substr(equals + 1))) {
+      sheet.actions.push_back(std::move(action));
+    }
+  }
+  sheet.actions.push_back({"ok", ""});
+  // The sheet prints itself after the actions; set says what it did instead.
+  int saved_stdout = ::dup(STDOUT_FILENO);
+  std::fflush(stdout);
+  std::FILE* null = std::fopen("/dev/null", "w");
+  if (null != nullptr) ::dup2(::fileno(null), STDOUT_FILENO);
+  auto restore = [&] {
+    std::fflush(stdout);
+    ::dup2(saved_stdout, STDOUT_FILENO);
+    ::close(saved_stdout);
+    if (null != nullptr) std::fclose(null);
+  };
+  try {
+    Settings(sheet);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  for (const std::string& assignment : options.assignments) Print("set " + assignment + "\n");
   return 0;
 }
 

@@ -45,6 +45,14 @@ struct RunOptions {
   bool no_color = false;
 };
 
+struct SetOptions {
+  std::string project;
+  std::vector<std::string> assignments;  // KEY=VALUE
+  std::string configuration;
+  std::string file;
+  std::string group;
+};
+
 int New(const NewOptions& options);
 int Add(const AddOptions& options);
 int Show(const ProjectOptions& options);
@@ -55,5 +63,6 @@ int Settings(const ProjectOptions& options);
 int Remove(const AddOptions& options);
 int Run(const RunOptions& options);
 int Compdb(const ProjectOptions& options);
+int Set(const SetOptions& options);
 
 }  // namespace cli

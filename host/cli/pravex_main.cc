@@ -115,6 +115,21 @@ int main(int argc, char** argv) {
   compdb_verb->callback([&] { result = cli::Compdb(compdb_options); });
   Examples(compdb_verb, "  pravex compdb firmware.prj && clangd --check=src/main.c");
 
+  cli::SetOptions set_options;
+  CLI::App* set_verb = app.add_subcommand(
+      "set", "Change settings by name, through the settings page a user would use");
+  set_verb->add_option("project", set_options.project, "The project file (.prj)")->required();
+  set_verb->add_option("assignments", set_options.assignments,
+                       "KEY=VALUE: define (as typed in the page), cflags (further switches), "
+                       "std (c89, sdcc89, c99, sdcc99), optimize (size, speed, default, debug)")
+      ->required();
+  CLI::Option* set_file = set_verb->add_option("--file", set_options.file, "A file of the project");
+  set_verb->add_option("--group", set_options.group, "A file group of the project")->excludes(set_file);
+  set_verb->add_option("--config", set_options.configuration, "The configuration to change");
+  set_verb->callback([&] { result = cli::Set(set_options); });
+  Examples(set_verb, "  pravex set firmware.prj define=\"F_CPU=11059200;DEBUG\" optimize=size\n"
+                     "  pravex set firmware.prj --file src/isr.c cflags=--stack-auto");
+
   cli::ProjectOptions show_options;
   AddProjectVerb(&app, "show", "Print the project's elements and settings", &show_options,
                  &cli::Show, &result);
