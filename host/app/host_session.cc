@@ -13,10 +13,6 @@
 #include "os/file_system.h"
 #include "os/paths.h"
 
-#ifndef PRAVEX_HOST_DIR
-#define PRAVEX_HOST_DIR "."
-#endif
-
 namespace host {
 namespace {
 
@@ -29,19 +25,38 @@ Fn Slot(void** table, int slot) {
 
 }  // namespace
 
-std::string FindHostFolder() {
+std::vector<std::string> HostFolderCandidates() {
+  std::vector<std::string> candidates;
   char self[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) {
-    std::string folder(self, static_cast<size_t>(n));
-    folder.erase(folder.rfind('/'));
+  if (n <= 0) return candidates;
+  std::string folder(self, static_cast<size_t>(n));
+  folder.erase(folder.rfind('/'));
+  // The build tree keeps the command inside the host folder; an installation puts it in
+  // bin/ and the host folder in lib/pravex/ beside it.
+  candidates.push_back(folder);
+  std::string prefix = folder.substr(0, folder.rfind('/'));
+  candidates.push_back(prefix + "/lib/pravex");
+  return candidates;
+}
+
+std::string FindHostFolder() {
+  for (const std::string& folder : HostFolderCandidates()) {
     if (FileExists(folder + "/Pravex.so")) return folder;
   }
-  return PRAVEX_HOST_DIR;
+  return "";
 }
 
 bool HostSession::Start(const std::string& host_folder, const std::string& project_path,
                         std::string* error) {
+  if (host_folder.empty()) {
+    std::string looked;
+    for (const std::string& folder : HostFolderCandidates()) {
+      looked += (looked.empty() ? "" : " and ") + folder;
+    }
+    *error = "the plug-in Pravex.so is not in " + looked + "; reinstall pravex";
+    return false;
+  }
   host_folder_ = os::ToWindowsPath(host_folder);
   if (host_folder_.empty() || host_folder_.back() != '\\') host_folder_ += '\\';
   project_path_ = os::ToWindowsPath(project_path);
@@ -67,6 +82,7 @@ bool HostSession::Start(const std::string& host_folder, const std::string& proje
 
   // The make library was loaded by the plug-in; this finds the same instance.
   if (void* make = os::LoadDynamicLibrary("Build\\OrmMake.dll")) {
+    make_library_ = make;
     if (auto set_table = reinterpret_cast<void (*)(void**)>(os::FindSymbol(make, "OrmMakeSetHostTable"))) {
       set_table(table_);
     }
@@ -192,6 +208,28 @@ std::vector<std::string> HostSession::Dependencies(const std::string& source) {
     if (buffer[0] != '\0') headers.push_back(buffer.data());
   }
   return headers;
+}
+
+}  // namespace host
+
+namespace host {
+
+std::string HostSession::SourceCommand(XmlNode* file) {
+  if (make_library_ == nullptr || file == nullptr) return "";
+  auto make_table = reinterpret_cast<void** (*)()>(os::FindSymbol(make_library_, "OrmMakeTable"));
+  void** table = make_table ? make_table() : nullptr;
+  auto command = Slot<FileCommandFn>(table, kMakeFileCommand);
+  if (command == nullptr) return "";
+  // Asked as the make library asks to compare commands: composed only, nothing run or marked.
+  ThreeWordText* text = command(kCommandQueryWord1, kCommandQueryWord2, file, 1);
+  return text != nullptr && text->text != nullptr ? std::string(text->text, text->length) : "";
+}
+
+void HostSession::ObserveToolOutput(void (*observer)(const char* text, int32_t length)) {
+  if (make_library_ == nullptr) return;
+  auto observe = reinterpret_cast<void (*)(ToolOutputFn)>(
+      os::FindSymbol(make_library_, "OrmMakeObserveOutput"));
+  if (observe != nullptr) observe(observer);
 }
 
 }  // namespace host

@@ -11,8 +11,10 @@
 
 namespace host {
 
-// The folder holding the plug-in: the folder of the running program when Pravex.so is
-// there, else the host folder of the build tree. POSIX form, no trailing "/".
+// The folders where the plug-in may be, relative to the running program: its own folder
+// (the build tree), then ../lib/pravex (an installation). POSIX form, no trailing "/".
+std::vector<std::string> HostFolderCandidates();
+// The first candidate holding Pravex.so; "" when none does.
 std::string FindHostFolder();
 
 class HostSession {
@@ -42,6 +44,13 @@ class HostSession {
   // form), as project-relative paths.
   std::vector<std::string> Dependencies(const std::string& source);
 
+  // The command line the plug-in would hand the make library for a C source element, asked
+  // without side effects; "" when the element is not compiled.
+  std::string SourceCommand(XmlNode* file);
+
+  // Shows the make library's raw tool output to `observer` (see OrmMakeObserveOutput).
+  void ObserveToolOutput(void (*observer)(const char* text, int32_t length));
+
   void** table() const { return table_; }
   const DeviceRecord& device() const { return device_; }
   const HostInitInfo& init_info() const { return info_; }
@@ -55,6 +64,7 @@ class HostSession {
   std::string configuration_;
   DeviceInfo device_info_copy_;             // what device_ points into
   std::vector<const char*> device_properties_array_;
+  void* make_library_ = nullptr;
   std::string host_folder_;    // Windows form, with a trailing "\"
   std::string project_path_;   // Windows form
   std::string text4_;

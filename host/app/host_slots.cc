@@ -12,6 +12,7 @@ namespace {
 
 struct HostState {
   std::function<void(std::string_view)> sink;
+  std::function<void(const std::string&, const std::string&)> process_observer;
   std::map<std::string, std::string> driver_settings;
   std::optional<DeviceInfo> device;
 };
@@ -65,6 +66,7 @@ int32_t RunProcess(const char* command, const char* folder, char* buffer, int32_
     buffer[copied] = '\0';
   }
   bool completed = result.started && result.exit_code >= 0 && result.exit_code < 128;
+  if (State().process_observer) State().process_observer(command, result.output);
   if (length != nullptr) {
     *length = completed ? static_cast<int32_t>(copied) : (result.started ? result.exit_code : 127);
   }
@@ -112,6 +114,10 @@ void FillHostSlots(void** plugin_table) {
 }
 
 void SetOutputSink(std::function<void(std::string_view)> sink) { State().sink = std::move(sink); }
+
+void SetProcessObserver(std::function<void(const std::string&, const std::string&)> observer) {
+  State().process_observer = std::move(observer);
+}
 
 const std::map<std::string, std::string>& DriverSettings() { return State().driver_settings; }
 std::optional<DeviceInfo> TakeSelectedDevice() {

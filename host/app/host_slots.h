@@ -45,6 +45,10 @@ void PrintToTerminal(std::string_view gbk);
 
 void SetOutputSink(std::function<void(std::string_view gbk)> sink);
 
+// Sees what each program RunProcess runs for the plug-in printed, before the plug-in has it.
+void SetProcessObserver(
+    std::function<void(const std::string& command, const std::string& output)> observer);
+
 const std::map<std::string, std::string>& DriverSettings();
 // The device the plug-in last reported, taken: the next call gives nothing until the plug-in
 // reports again.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "os/encoding.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -91,6 +92,13 @@ TEST_F(CliBuildTest, BuildsOnlyWhatChangedAndReportsFailures) {
   EXPECT_EQ(broken.err, "pravex: build failed\n");
   EXPECT_TRUE(Contains(broken.out, "error")) << broken.out;
   EXPECT_TRUE(Contains(broken.out, "Target not created")) << broken.out;
+  // The tool's own words, named from where pravex was started; the plug-in's form on request.
+  EXPECT_TRUE(Contains(broken.out, "\nsrc/util.c:2: error")) << broken.out;
+  EXPECT_TRUE(Contains(broken.out, "\nresult: 1 error(s), 0 warning(s) (")) << broken.out;
+  EXPECT_FALSE(Contains(broken.out, "\033[")) << broken.out;
+  Result ide = Pravex({"build", "demo.prj", "--ide-output"});
+  EXPECT_TRUE(Contains(ide.out, "\\src\\util.c(2): error")) << ide.out;
+  EXPECT_TRUE(Contains(ide.out, "\nresult: 1 error(s), 0 warning(s)\n")) << ide.out;
   // Compiling the one file reports the same failure, not success.
   Result failed_compile = Pravex({"compile", "demo.prj", "src/util.c"});
   EXPECT_NE(failed_compile.exit_code, 0) << failed_compile.out;
@@ -125,6 +133,94 @@ TEST_F(CliBuildTest, AConfigurationMissingASectionSaysWhich) {
   Result run = Pravex({"build", "demo.prj"});
   EXPECT_NE(run.exit_code, 0);
   EXPECT_EQ(run.err, "pravex: build failed (configuration Debug has no SDCC_User)\n");
+}
+
+TEST_F(CliBuildTest, RunsTheProgramInTheSimulatorAndStopsItOnTime) {
+  // The program prints on its UART, then ends the run through the simulator interface.
+  Write("src/main.c",
+        "#include <8052.h>\n"
+        "__xdata __at(0xffff) volatile unsigned char sif;\n"
+        "static void put(char c) { SBUF = c; while (!TI) ; TI = 0; }\n"
+        "void main(void) {\n"
+        "  const char* text = \"ping\\n\";\n"
+        "  SCON = 0x50; TMOD = 0x20; TH1 = 0xFD; TR1 = 1; TI = 0;\n"
+        "  while (*text) put(*text++);\n"
+        "  sif = 's';\n"
+        "  while (1) ;\n"
+        "}\n");
+  Write("src/forever.c", "void main(void) { while (1) ; }\n");
+  ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "demo.prj", "src/main.c"}).exit_code, 0);
+  Result ran = Pravex({"run", "demo.prj", "--timeout", "20"});
+  ASSERT_EQ(ran.exit_code, 0) << ran.out << ran.err;
+  EXPECT_TRUE(Contains(ran.out, "demo.hex created - 0 error(s)")) << ran.out;
+  EXPECT_TRUE(Contains(ran.out, "ping\n")) << ran.out;
+  EXPECT_TRUE(Contains(ran.err, "in s51 (8052, 12 MHz)")) << ran.err;
+
+  ASSERT_EQ(Pravex({"new", "forever.prj"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "forever.prj", "src/forever.c"}).exit_code, 0);
+  Result stopped = Pravex({"run", "forever.prj", "--timeout", "1"});
+  EXPECT_NE(stopped.exit_code, 0);
+  EXPECT_TRUE(Contains(stopped.err, "pravex: stopped after 1 s; a program ends its run by writing"))
+      << stopped.err;
+}
+
+TEST_F(CliBuildTest, CompileDatabaseHasTheExactSwitchesOfEverySource) {
+  ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "demo.prj", "src/main.c", "src/util.c", "src/boot.asm", "src/util.h"}).exit_code, 0);
+  std::string project = Read("demo.prj");
+  Result written = Pravex({"compdb", "demo.prj"});
+  ASSERT_EQ(written.exit_code, 0) << written.out << written.err;
+  EXPECT_TRUE(Contains(written.out, "compile_commands.json (2 sources)")) << written.out;
+  std::string json = Read("compile_commands.json");
+  EXPECT_TRUE(Contains(json, "\"file\": \"" + folder_ + "/src/main.c\"")) << json;
+  EXPECT_TRUE(Contains(json, "\"file\": \"" + folder_ + "/src/util.c\"")) << json;
+  EXPECT_FALSE(Contains(json, "boot.asm")) << json;
+  EXPECT_TRUE(Contains(json, "\"-D__SDCC_MODEL_SMALL=1\"")) << json;
+  EXPECT_TRUE(Contains(json, "\"-D__sfr=volatile unsigned char\"")) << json;
+  EXPECT_TRUE(Contains(json, "\"-D__at(address)=\"")) << json;
+  EXPECT_FALSE(Contains(written.out, "Compiling")) << written.out;
+  EXPECT_EQ(Read("demo.prj"), project);
+
+  ASSERT_EQ(Pravex({"new", "lib.prj"}).exit_code, 0);
+  std::string text = Read("lib.prj");
+  text.replace(text.find("OutType=\"0\""), 11, "OutType=\"1\"");
+  Write("lib.prj", text);
+  Result library = Pravex({"run", "lib.prj"});
+  EXPECT_EQ(library.err,
+            "pravex: lib.prj builds a library, which cannot run; run the program project that "
+            "links it\n");
+}
+
+TEST_F(CliBuildTest, ChineseNamesWithBlanksBuildAndTheProjectFileIsGbk) {
+  // Sources of this test are GBK once compiled; the system and the terminal speak UTF-8.
+  const std::string folder = os::GbkToUtf8("固件 v2");
+  const std::string source = os::GbkToUtf8("工具 函数.c");
+  ASSERT_EQ(::mkdir((folder_ + "/" + folder).c_str(), 0755), 0);
+  Write(folder + "/" + source,
+        os::GbkToUtf8("#include <8052.h>\n#warning 检查 时钟 配置\nvoid main(void) { P1 = 1; }\n"));
+  std::string project = folder + "/" + os::GbkToUtf8("固件.prj");
+  ASSERT_EQ(Pravex({"new", project}).exit_code, 0);
+  Result added = Pravex({"add", project, folder + "/" + source});
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  EXPECT_EQ(added.out, os::GbkToUtf8("added .\\工具 函数.c\n"));
+
+  Result built = Pravex({"build", project});
+  ASSERT_EQ(built.exit_code, 0) << built.out << built.err;
+  EXPECT_TRUE(Contains(built.out, os::GbkToUtf8("Compiling 工具 函数.c..."))) << built.out;
+  EXPECT_TRUE(Contains(built.out, folder + "/" + source + os::GbkToUtf8(":2:2: warning: #warning 检查 时钟 配置")))
+      << built.out;
+  EXPECT_TRUE(Exists(folder + "/Debug/" + os::GbkToUtf8("固件.hex")));
+  // The file declares GBK and holds GBK.
+  std::string text = Read(project);
+  EXPECT_TRUE(Contains(text, "encoding=\"GBK\"") || Contains(text, "encoding=\"gbk\"")) << text;
+  EXPECT_TRUE(Contains(text, "RelativePath=\".\\工具 函数.c\"")) << text;
+  EXPECT_FALSE(Contains(text, source)) << text;
+
+  Result refused = Pravex({"add", project, "x\xF0\x9F\x98\x80.c"});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_TRUE(Contains(refused.err, "holds a character GBK cannot hold")) << refused.err;
+  EXPECT_EQ(Read(project), text);
 }
 
 }  // namespace

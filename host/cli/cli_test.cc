@@ -97,6 +97,8 @@ TEST_F(CliTest, GroupsAndConfigurations) {
 TEST_F(CliTest, FailuresSayWhyInOneLineAndLeaveTheProjectAlone) {
   ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
   ASSERT_EQ(Pravex({"add", "demo.prj", "main.c"}).exit_code, 0);
+  ASSERT_EQ(::mkdir((folder_ + "/sub").c_str(), 0755), 0);
+  ASSERT_EQ(Pravex({"add", "demo.prj", "inc.h"}).exit_code, 0);
   std::string demo = Read("demo.prj");
   const std::string broken = "<?xml version=\"1.0\"?>\n<HalvardProject><Files></HalvardProject>\n";
   Write("broken.prj", broken);
@@ -119,8 +121,17 @@ TEST_F(CliTest, FailuresSayWhyInOneLineAndLeaveTheProjectAlone) {
       {{"build", "demo.prj", "--config", "Nope"}, "unknown configuration Nope"},
       {{"compile", "demo.prj", "other.c"}, "not part of the project"},
       {{"new", "demo2.prj", "--config", "A", "--config", "A"}, "given twice"},
-      {{"frobnicate"}, "frobnicate"},
-      {{}, "subcommand"},
+      {{"frobnicate"}, "unknown verb frobnicate; the verbs are new, add, remove"},
+      {{"help", "frobnicate"}, "there is no verb frobnicate"},
+      {{"new", "sub/"}, "sub/ is a folder; name the project file in it, e.g. sub/firmware.prj"},
+      {{"new", "sub"}, "sub is a folder"},
+      {{"new", "noext"}, "noext has no extension; name it noext.prj"},
+      {{"add", "demo.prj", "sub"}, "sub is a folder; add the files in it"},
+      {{"add", "demo.prj", "main.h", "sub"}, "sub is a folder"},
+      {{"remove", "demo.prj", "other.c"}, "other.c is not part of the project"},
+      {{"remove", "demo.prj", "main.c", "other.c"}, "other.c is not part of the project"},
+      {{"compile", "demo.prj", "inc.h"}, "inc.h is a header, which is not compiled on its own"},
+      {{"run", "demo.prj", "--timeout", "0"}, "--timeout wants a number of seconds above 0"},
       {{"add", "demo.prj"}, "files"},
       {{"build", "fifo.prj"}, "fifo.prj is not a regular file"},
       {{"add", "demo.prj", "."}, ". is a folder"},
@@ -140,6 +151,44 @@ TEST_F(CliTest, FailuresSayWhyInOneLineAndLeaveTheProjectAlone) {
     EXPECT_EQ(Read("broken.prj"), broken);
   }
   EXPECT_NE(::access((folder_ + "/demo2.prj").c_str(), F_OK), 0);
+  EXPECT_NE(::access((folder_ + "/noext").c_str(), F_OK), 0);
+}
+
+TEST_F(CliTest, VerbsSayWhatTheyDidAndWarnAboutFilesTheBuildCannotUse) {
+  Result created = Pravex({"new", "demo.prj"});
+  EXPECT_EQ(created.out, "created demo.prj (configuration Debug)\n");
+  Write("main.c", "void main(void) {}\n");
+  Write("notes", "x\n");
+  Result added = Pravex({"add", "demo.prj", "main.c", "later.c", "notes"});
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  EXPECT_EQ(added.out, "added .\\main.c\nadded .\\later.c\nadded .\\notes\n");
+  EXPECT_EQ(added.err,
+            "pravex: warning: later.c does not exist yet; the build needs it\n"
+            "pravex: warning: notes is not a C, assembler, header or library file; the build "
+            "leaves it alone\n");
+
+  Result removed = Pravex({"remove", "demo.prj", "later.c", "notes"});
+  ASSERT_EQ(removed.exit_code, 0) << removed.err;
+  EXPECT_EQ(removed.out, "removed .\\later.c\nremoved .\\notes\n");
+  Result shown = Pravex({"show", "demo.prj"});
+  EXPECT_TRUE(Contains(shown.out, "RelativePath=\".\\main.c\"")) << shown.out;
+  EXPECT_FALSE(Contains(shown.out, "later.c")) << shown.out;
+  EXPECT_FALSE(Contains(shown.out, "notes")) << shown.out;
+}
+
+TEST_F(CliTest, UsageWithExamplesAloneAndThroughHelp) {
+  Result alone = Pravex({});
+  EXPECT_EQ(alone.exit_code, 0);
+  EXPECT_TRUE(Contains(alone.out, "Usage: pravex")) << alone.out;
+  EXPECT_TRUE(Contains(alone.out, "pravex new firmware.prj")) << alone.out;
+  EXPECT_EQ(Pravex({"help"}).out, alone.out);
+  for (const char* verb : {"new", "add", "remove", "build", "clean", "compile", "settings", "run",
+                           "compdb"}) {
+    SCOPED_TRACE(verb);
+    Result help = Pravex({"help", verb});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_TRUE(Contains(help.out, "Examples:\n  pravex " + std::string(verb))) << help.out;
+  }
 }
 
 TEST_F(CliTest, AVerbThatChangesNothingLeavesAHandWrittenFileAsItIs) {
@@ -191,11 +240,40 @@ TEST_F(CliTest, OnePravexAtATimeChangesAProject) {
 }
 
 TEST_F(CliTest, EveryVerbHasHelp) {
-  for (const char* verb : {"new", "add", "show", "build", "clean", "compile", "settings"}) {
+  for (const char* verb : {"new", "add", "remove", "show", "build", "clean", "compile", "settings",
+                           "run", "compdb"}) {
     SCOPED_TRACE(verb);
     Result run = Pravex({verb, "--help"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_TRUE(Contains(run.out, "Usage")) << run.out;
+  }
+}
+
+TEST_F(CliTest, SetWorksThePageAndRefusesWhatThePageWouldNot) {
+  ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
+  Result set = Pravex({"set", "demo.prj", "define=FAST SLOW", "optimize=size", "std=c99",
+                       "cflags=--stack-auto"});
+  ASSERT_EQ(set.exit_code, 0) << set.err;
+  EXPECT_EQ(set.out, "set define=FAST SLOW\nset optimize=size\nset std=c99\nset cflags=--stack-auto\n");
+  Result shown = Pravex({"show", "demo.prj"});
+  EXPECT_TRUE(Contains(shown.out, "SDCC_CParam Def=\"FAST SLOW\" uDef=\"\" Inc=\"\" "
+                                  "Misc=\"--stack-auto\" Opt=\"0,")) << shown.out;
+  EXPECT_TRUE(Contains(shown.out, "CStd=\"2\"")) << shown.out;
+
+  std::string text = Read("demo.prj");
+  const std::pair<const char*, const char*> refused[] = {
+      {"colour=red", "unknown key colour"},
+      {"optimize=fast", "optimize=fast is not a goal the page offers"},
+      {"std=c77", "std=c77 is not a standard the page offers"},
+      {"define=F_CPU=12", "give NAME=VALUE as cflags=-DNAME=VALUE"},
+      {"define", "define is not KEY=VALUE"},
+  };
+  for (const auto& [assignment, reason] : refused) {
+    Result run = Pravex({"set", "demo.prj", "optimize=speed", assignment});
+    EXPECT_EQ(run.exit_code, 1) << assignment;
+    EXPECT_TRUE(Contains(run.err, reason)) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(Read("demo.prj"), text) << assignment;
   }
 }
 

@@ -6,8 +6,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "host/app/device_database.h"
 #include "host/app/host_session.h"
@@ -16,9 +18,14 @@
 #include "host/app/project_lock.h"
 #include "host/cli/build_control.h"
 #include "host/app/project_paths.h"
+#include "host/cli/compile_database.h"
+#include "host/cli/simulator.h"
+#include "host/cli/terminal_output.h"
 #include "os/encoding.h"
 #include "os/file_system.h"
 #include "os/paths.h"
+#include "os/process.h"
+#include "os/profile.h"
 #include "abi/xml_node.h"
 
 namespace cli {
@@ -80,7 +87,7 @@ std::unique_ptr<XmlNode> Load(ProjectPath* project, bool lock = true) {
   if (lock) LockProject(project);
   std::string error;
   std::unique_ptr<XmlNode> root = host::LoadProjectFile(project->posix, &error);
-  if (!root) throw CommandError(error);
+  if (!root) throw CommandError(os::Utf8ToGbk(error));
   project->loaded.reset(root->Clone());
   return root;
 }
@@ -91,7 +98,7 @@ void SaveIfChanged(const ProjectPath& project, const XmlNode& root) {
   if (project.loaded && host::SameTree(root, *project.loaded)) return;
   std::string error;
   if (!host::WriteFileAtomically(project.posix, host::SerializeProject(root), &error)) {
-    throw CommandError(error);
+    throw CommandError(os::Utf8ToGbk(error));
   }
 }
 
@@ -120,8 +127,102 @@ std::string ChooseConfiguration(XmlNode* root, const std::string& wanted) {
 
 void Start(host::HostSession* session, const ProjectPath& project) {
   std::string error;
-  if (!session->Start(host::FindHostFolder(), project.posix, &error)) throw CommandError(error);
+  if (!session->Start(host::FindHostFolder(), project.posix, &error)) {
+    throw CommandError(os::Utf8ToGbk(error));
+  }
 }
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream stream(text);
+  std::string part;
+  while (std::getline(stream, part, separator)) parts.push_back(part);
+  return parts;
+}
+
+bool IsFile(const std::string& posix) {
+  struct stat info;
+  return ::stat(posix.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsFolder(const std::string& posix) {
+  struct stat info;
+  return ::stat(posix.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The tool folders the host's preferences offer the plug-in (POSIX form), as it reads them.
+std::vector<std::string> ToolFolders(const std::string& host_folder) {
+  std::string windows_host = os::ToWindowsPath(host_folder);
+  std::string preferences = windows_host + "\\opt\\Preference.ini";
+  std::string chains = os::GetProfileString(preferences, "ToolChain", "ToolChains", "");
+  std::vector<std::string> folders;
+  for (const std::string& record : Split(chains, '*')) {
+    std::vector<std::string> fields = Split(record, '|');
+    if (fields.size() < 5 || fields[0] != "SDCC") continue;
+    for (const std::string& folder : Split(fields[4], '?')) {
+      if (!folder.empty()) folders.push_back(os::ToPosixPath(os::ResolvePath(windows_host, folder)));
+    }
+  }
+  return folders;
+}
+
+// The plug-in's own message for a missing tool chain is a message box that names no folder;
+// a command run wants one line that says where it looked and what to change.
+void RequireToolChain() {
+  std::string host_folder = host::FindHostFolder();
+  if (host_folder.empty()) return;  // starting the plug-in reports that
+  std::vector<std::string> folders = ToolFolders(host_folder);
+  std::string looked;
+  for (const std::string& folder : folders) {
+    if (IsFile(folder + "/sdcc") && (IsFile(folder + "/sdas8051") || IsFile(folder + "/asx8051"))) {
+      return;
+    }
+    looked += (looked.empty() ? "" : ", ") + folder;
+  }
+  throw CommandError(os::Utf8ToGbk(
+      "no SDCC tool chain (sdcc and sdas8051) in " +
+      (looked.empty() ? std::string("any folder") : looked) +
+      ": install the sdcc package, or set ToolChains in " + host_folder +
+      "/opt/Preference.ini to SDCC||||<bin folder of another SDCC>|"));
+}
+
+// Whether the build leaves the element out: the first IncBld other than 2 (inherit) on it or
+// a group above it decides.
+bool LeftOutOfBuild(const XmlNode* node) {
+  for (; node != nullptr; node = node->parent()) {
+    const XmlNode* settings = node->FindChild("SDCC_FileCfg");
+    if (settings == nullptr) continue;
+    int32_t include = 0;
+    settings->GetAttributeInt("IncBld", &include);
+    if (include != 2) return include == 0;
+  }
+  return false;
+}
+
+int CountBuildSources(const XmlNode* parent) {
+  int count = 0;
+  for (const XmlNode* child = parent->first_child(); child; child = child->next_sibling()) {
+    if (child->NameIs("Filter")) count += CountBuildSources(child);
+    int32_t type = 0;
+    child->GetAttributeInt("FileType", &type);
+    if (child->NameIs("File") && type >= 1 && type <= 3 && !LeftOutOfBuild(child)) ++count;
+  }
+  return count;
+}
+
+TerminalOptions TerminalOptionsFor(const ProjectOptions& options, const ProjectPath& project,
+                                   const std::string& current_folder, const XmlNode& root) {
+  TerminalOptions terminal;
+  terminal.ide_output = options.ide_output;
+  terminal.colour = WantColour(options.no_color);
+  terminal.project_folder = os::ToPosixPath(project.folder);
+  terminal.current_folder = current_folder;
+  if (const XmlNode* files = root.FindChild("Files")) terminal.sources = CountBuildSources(files);
+  return terminal;
+}
+
+// The folder the user is in, before the plug-in moves the process elsewhere.
+std::string UserFolder() { return os::ToPosixPath(os::RealFileSystem().CurrentFolder()); }
 
 // Starts the plug-in on a loaded project with the chosen configuration active.
 void Open(host::HostSession* session, const ProjectPath& project, XmlNode* root,
@@ -311,6 +412,16 @@ std::string DeviceLine(const std::string& vendor, const std::string& name, const
 
 int New(const NewOptions& options) {
   ProjectPath project = NameProject(options.project);
+  const std::string& named = options.project;
+  if (named.back() == '/' || named.back() == '\\' || IsFolder(project.posix)) {
+    throw CommandError(named + " is a folder; name the project file in it, e.g. " + named +
+                       (named.back() == '/' || named.back() == '\\' ? "" : "/") + "firmware.prj");
+  }
+  std::string file_name = project.windows.substr(project.windows.rfind('\\') + 1);
+  if (file_name.find('.') == std::string::npos || file_name.back() == '.') {
+    throw CommandError(options.project + " has no extension; name it " + options.project +
+                       (file_name.back() == '.' ? "prj" : ".prj"));
+  }
   LockProject(&project);
   if (::access(project.posix.c_str(), F_OK) == 0) {
     throw CommandError(options.project + " exists already");
@@ -340,8 +451,12 @@ int New(const NewOptions& options) {
 
   std::string error;
   if (!host::WriteFileAtomically(project.posix, host::SerializeProject(*root), &error, false)) {
-    throw CommandError(error);
+    throw CommandError(os::Utf8ToGbk(error));
   }
+  std::string made;
+  for (const std::string& name : names) made += (made.empty() ? "" : ", ") + name;
+  Print("created " + options.project + " (configuration" + (names.size() > 1 ? "s " : " ") +
+        made + ")\n");
   return 0;
 }
 
@@ -349,8 +464,10 @@ int Add(const AddOptions& options) {
   ProjectPath project = NameProject(options.project);
   std::unique_ptr<XmlNode> root = Load(&project);
   std::vector<std::string> relative_paths;
+  std::vector<bool> missing;  // known before the plug-in moves the current folder
   for (const std::string& file : options.files) {
     CheckAddable(file);
+    missing.push_back(!IsFile(os::ToPosixPath(AbsoluteWindowsPath(file))));
     relative_paths.push_back(RelativePathOf(project, file));
   }
 
@@ -389,6 +506,24 @@ int Add(const AddOptions& options) {
     session.NodeAdded(file);  // the plug-in sets its FileType and object name
   }
   SaveIfChanged(project, *root);
+  for (size_t i = 0; i < relative_paths.size(); ++i) {
+    XmlNode* file = FindFile(files, relative_paths[i]);
+    int32_t type = 0;
+    if (file != nullptr) file->GetAttributeInt("FileType", &type);
+    Print("added " + relative_paths[i] + "\n");
+    const std::string& named = options.files[i];
+    if (missing[i]) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "pravex: warning: %s does not exist yet; the build needs it\n",
+                   os::GbkToTerminal(named).c_str());
+    } else if (type == 0 || type == 5) {
+      std::fflush(stdout);
+      std::fprintf(stderr,
+                   "pravex: warning: %s is not a C, assembler, header or library file; the "
+                   "build leaves it alone\n",
+                   os::GbkToTerminal(named).c_str());
+    }
+  }
   return 0;
 }
 
@@ -401,10 +536,14 @@ int Show(const ProjectOptions& options) {
 }
 
 int Build(const ProjectOptions& options) {
+  std::string user_folder = UserFolder();
   LoadedProject loaded = LoadWithConfiguration(options);
+  RequireToolChain();
   host::HostSession session;
   Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
   BuildControl control(options.jobs, options.timeout_seconds);
+  TerminalOutput terminal(&session,
+                          TerminalOptionsFor(options, loaded.path, user_folder, *loaded.root));
   bool built = session.Build(options.rebuild);
   // Half a build's marks and header lists must not reach the project.
   if (BuildControl::Interrupted()) throw CommandError("interrupted; the project file is unchanged");
@@ -421,29 +560,37 @@ int Clean(const ProjectOptions& options) {
   host::HostSession session;
   Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
   session.Clean();
-  std::fflush(stdout);
   SaveIfChanged(loaded.path, *loaded.root);
+  Print("cleaned configuration " + loaded.configuration + " of " + options.project + "\n");
+  std::fflush(stdout);
   return 0;
 }
 
 int Compile(const ProjectOptions& options) {
+  std::string user_folder = UserFolder();
   LoadedProject loaded = LoadWithConfiguration(options);
   XmlNode* file = FindProjectFile(loaded.path, loaded.root.get(), options.file);
+  int32_t type = 0;
+  file->GetAttributeInt("FileType", &type);
+  if (type != 1 && type != 2 && type != 3) {
+    throw CommandError(options.file + (type == 4 ? " is a header" : " is not a C or assembler source") +
+                       ", which is not compiled on its own; compile a source file instead, or "
+                       "build the project");
+  }
+  RequireToolChain();
   host::HostSession session;
   Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
-  // The plug-in's result says only whether the file had a command to run; how the compile
-  // went is in the count line it prints.
-  std::string output;
-  host::SetOutputSink([&output](std::string_view gbk) {
-    output += gbk;
-    host::PrintToTerminal(gbk);
-  });
   BuildControl control(0, options.timeout_seconds);
+  TerminalOptions terminal_options =
+      TerminalOptionsFor(options, loaded.path, user_folder, *loaded.root);
+  terminal_options.sources = 1;
+  TerminalOutput terminal(&session, terminal_options);
   bool compiled = session.CompileFile(file);
-  host::SetOutputSink(nullptr);
   if (BuildControl::Interrupted()) throw CommandError("interrupted; the project file is unchanged");
   Finish(&session, loaded);
-  if (!compiled || ReportedErrors(output) > 0) {
+  // The plug-in's result says only whether the file had a command to run; how the compile
+  // went is in the count line it prints.
+  if (!compiled || ReportedErrors(terminal.plugin_text()) > 0) {
     throw CommandError("compile failed" + MissingSections(loaded.root.get(), loaded.configuration));
   }
   return 0;
@@ -479,7 +626,7 @@ int Settings(const ProjectOptions& options) {
   std::string outcome = outcome_text ? outcome_text : "";
   ::unsetenv(kSheetScriptVariable);
   ::unsetenv(kSheetOutcomeVariable);
-  if (outcome.rfind("error\t", 0) == 0) throw CommandError(os::GbkToTerminal(outcome.substr(6)));
+  if (outcome.rfind("error\t", 0) == 0) throw CommandError(outcome.substr(6));
   if (outcome.empty()) throw CommandError("the settings sheet did not open");
   if (outcome == "saved") SaveIfChanged(loaded.path, *loaded.root);
   return 0;
@@ -507,6 +654,278 @@ int Devices(const DevicesOptions& options) {
   }
   std::fflush(stdout);
   if (!any) throw CommandError("no device matches " + options.text);
+  return 0;
+}
+
+int Remove(const AddOptions& options) {
+  ProjectPath project = NameProject(options.project);
+  std::unique_ptr<XmlNode> root = Load(&project);
+  // Every name is checked before anything is removed, so a wrong one changes nothing.
+  std::vector<XmlNode*> found;
+  for (const std::string& file : options.files) found.push_back(FindProjectFile(project, root.get(), file));
+  for (XmlNode* file : found) {
+    std::string relative = file->GetAttribute("RelativePath");
+    file->parent()->RemoveChild(file);
+    delete file;
+    Print("removed " + relative + "\n");
+  }
+  SaveIfChanged(project, *root);
+  return 0;
+}
+
+namespace {
+
+// The output of the configuration as SDCC_Output names it: "<kind>,<folder>\<name>".
+struct OutputSettings {
+  std::string stem;  // POSIX, absolute, without extension
+  int32_t type = 0;  // 0 program, else library
+  int32_t format = 1;
+};
+
+OutputSettings ReadOutput(const LoadedProject& loaded) {
+  OutputSettings output;
+  XmlNode* configuration = nullptr;
+  for (XmlNode* candidate : Configurations(loaded.root.get())) {
+    if (loaded.configuration == candidate->GetAttribute("Name")) configuration = candidate;
+  }
+  XmlNode* section = configuration ? configuration->FindChild("SDCC_Output") : nullptr;
+  if (section == nullptr) {
+    throw CommandError("configuration " + loaded.configuration + " has no output settings");
+  }
+  std::string name = section->GetAttribute("OutName") ? section->GetAttribute("OutName") : "";
+  size_t comma = name.find(',');
+  if (comma != std::string::npos) name.erase(0, comma + 1);
+  section->GetAttributeInt("OutType", &output.type);
+  section->GetAttributeInt("OutFormat", &output.format);
+  output.stem = os::ToPosixPath(host::ResolveStoredPath(loaded.path.folder + "\\", name));
+  return output;
+}
+
+double ReadClock(const LoadedProject& loaded) {
+  for (XmlNode* configuration : Configurations(loaded.root.get())) {
+    const char* clock = configuration->GetAttribute("CLK");
+    if (loaded.configuration == configuration->GetAttribute("Name") && clock != nullptr) {
+      double mhz = std::atof(clock);
+      if (mhz > 0) return mhz;
+    }
+  }
+  return 12;
+}
+
+// The device the project names (its Device element's Name, when the host recorded one).
+std::string DeviceName(const XmlNode& root) {
+  for (const XmlNode* child = root.first_child(); child; child = child->next_sibling()) {
+    if (!child->NameIs("Device")) continue;
+    if (const char* name = child->GetAttribute("Name")) return name;
+  }
+  return "";
+}
+
+void CollectSources(XmlNode* parent, std::vector<XmlNode*>* sources) {
+  for (XmlNode* child = parent->first_child(); child; child = child->next_sibling()) {
+    if (child->NameIs("Filter")) {
+      CollectSources(child, sources);
+      continue;
+    }
+    int32_t type = 0;
+    child->GetAttributeInt("FileType", &type);
+    if (child->NameIs("File") && (type == 1 || type == 3)) sources->push_back(child);
+  }
+}
+
+}  // namespace
+
+int Run(const RunOptions& options) {
+  if (!(options.timeout_seconds > 0)) throw CommandError("--timeout wants a number of seconds above 0");
+  ProjectOptions build;
+  build.project = options.project;
+  build.configuration = options.configuration;
+  build.ide_output = options.ide_output;
+  build.no_color = options.no_color;
+  OutputSettings output;
+  std::string device;
+  double clock_mhz = 0;
+  {
+    // Read and let go: the build below takes the project's lock itself.
+    LoadedProject loaded = LoadWithConfiguration(build);
+    output = ReadOutput(loaded);
+    device = DeviceName(*loaded.root);
+    clock_mhz = ReadClock(loaded);
+  }
+  if (output.type != 0) {
+    throw CommandError(options.project + " builds a library, which cannot run; run the program "
+                       "project that links it");
+  }
+  if (output.format == 2) {
+    throw CommandError(options.project + " writes S-records, which s51 cannot load; set format=hex");
+  }
+  Build(build);  // builds only what changed; throws when the build fails
+  SimulatorRun run;
+  run.simulator = "s51";
+  for (const std::string& folder : ToolFolders(host::FindHostFolder())) {
+    if (IsFile(folder + "/s51")) run.simulator = folder + "/s51";
+  }
+  run.cpu = SimulatorCpuType(device);
+  run.clock_mhz = clock_mhz;
+  run.hex = output.stem + ".hex";
+  run.timeout_seconds = options.timeout_seconds;
+  if (!IsFile(run.hex)) throw CommandError(os::Utf8ToGbk("the build left no program " + run.hex));
+  char clock[32];
+  std::snprintf(clock, sizeof clock, "%g", run.clock_mhz);
+  std::fprintf(stderr, "pravex: running %s in s51 (%s, %s MHz); the UART follows\n",
+               run.hex.c_str(), run.cpu.c_str(), clock);
+  SimulatorResult result = RunInSimulator(run);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+  if (!result.started) {
+    throw CommandError(os::Utf8ToGbk("cannot start " + run.simulator + ": install sdcc-ucsim"));
+  }
+  if (result.timed_out) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", options.timeout_seconds);
+    throw CommandError(std::string("stopped after ") + seconds +
+                       " s; a program ends its run by writing 's' to external RAM 0xFFFF, or "
+                       "give a longer --timeout");
+  }
+  return 0;
+}
+
+int Compdb(const ProjectOptions& options) {
+  LoadedProject loaded = LoadWithConfiguration(options);
+  RequireToolChain();
+  host::HostSession session;
+  Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
+  std::vector<XmlNode*> sources;
+  if (XmlNode* files = loaded.root->FindChild("Files")) CollectSources(files, &sources);
+
+  std::string folder = os::ToPosixPath(loaded.path.folder);
+  std::string sdcc_share = "/usr/share/sdcc";
+  std::vector<CompileEntry> entries;
+  std::map<std::string, std::vector<std::string>> macros_of_switches;
+  // sdcc preprocesses only what it takes for C; an empty source asks for its macros.
+  char empty_source[] = "/tmp/pravex-macros-XXXXXX.c";
+  int empty_fd = ::mkstemps(empty_source, 2);
+  if (empty_fd < 0) throw CommandError("cannot create a temporary file in /tmp");
+  ::close(empty_fd);
+  for (XmlNode* source : sources) {
+    std::string command = session.SourceCommand(source);
+    if (command.empty()) continue;  // left out of the build
+    std::vector<std::string> sdcc = os::MapCommandLine(command, loaded.path.folder);
+    std::string file;
+    for (size_t i = 1; i + 1 < sdcc.size(); ++i) {
+      if (sdcc[i] == "-c") file = sdcc[i + 1];
+    }
+    size_t compile_switch = command.rfind(" -c ");
+    if (file.empty() || compile_switch == std::string::npos) continue;
+    // The same switches on an empty input tell sdcc's own macros for this model.
+    std::string switches = command.substr(0, compile_switch);
+    if (!macros_of_switches.count(switches)) {
+      macros_of_switches[switches] = SdccMacroSwitches(
+          os::RunProcess(switches + " -E -Wp,-dM " + empty_source, loaded.path.folder).output);
+    }
+    CompileEntry entry;
+    entry.directory = folder;
+    entry.file = file[0] == '/' ? file : folder + "/" + (file.rfind("./", 0) == 0 ? file.substr(2) : file);
+    entry.arguments = {"clang", "--target=i386-unknown-none", "-ffreestanding", "-nostdinc"};
+    for (const std::string& s : ClangSwitchesOf(sdcc)) entry.arguments.push_back(s);
+    for (const std::string& s : macros_of_switches[switches]) entry.arguments.push_back(s);
+    for (const std::string& s : KeywordShims()) entry.arguments.push_back(s);
+    for (const char* system : {"/include/mcs51", "/include"}) {
+      entry.arguments.push_back("-isystem");
+      entry.arguments.push_back(sdcc_share + system);
+    }
+    entry.arguments.push_back("-c");
+    entry.arguments.push_back(file);
+    entries.push_back(std::move(entry));
+  }
+  ::unlink(empty_source);
+
+  std::string path = folder + "/compile_commands.json";
+  std::string error;
+  if (!host::WriteFileAtomically(path, CompileCommandsJson(entries), &error)) {
+    throw CommandError(os::Utf8ToGbk(error));
+  }
+  Print("wrote " + os::Utf8ToGbk(path) + " (" + std::to_string(entries.size()) + " source" +
+        (entries.size() == 1 ? "" : "s") + ")\n");
+  return 0;
+}
+
+namespace {
+
+// A readable key carried out on the page a user would use: the actions a user takes there.
+// Values come as GBK; the sheet reads typed text as the terminal gives it.
+std::vector<SheetAction> ActionsForKey(const std::string& key, const std::string& value) {
+  std::string typed = os::GbkToTerminal(value);
+  if (key == "define") {
+    // The field takes what a user can type into it; anything else would vanish unseen.
+    for (char c : value) {
+      bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '$' || c == '.' || c == ' ';
+      if (!name) {
+        throw CommandError("define=" + value + ": the page takes names of letters, digits, _, $ "
+                           "and . separated by blanks; give NAME=VALUE as cflags=-DNAME=VALUE");
+      }
+    }
+    return {{"tab", "C/C++"}, {"clear", "1095"}, {"type", "1095=" + typed}};
+  }
+  if (key == "cflags") {
+    return {{"tab", "C/C++"}, {"clear", "1106"}, {"type", "1106=" + typed}};
+  }
+  if (key == "std") {
+    static const char* const kStandards[] = {"c89", "sdcc89", "c99", "sdcc99"};
+    for (int i = 0; i < 4; ++i) {
+      if (value == kStandards[i]) return {{"tab", "C/C++"}, {"choose", "1008=" + std::to_string(i)}};
+    }
+    throw CommandError("std=" + value + " is not a standard the page offers: c89, sdcc89, c99, sdcc99");
+  }
+  if (key == "optimize") {
+    static const char* const kGoals[] = {"size", "speed", "default", "debug"};
+    for (int i = 0; i < 4; ++i) {
+      if (value == kGoals[i]) return {{"tab", "C/C++"}, {"choose", "1025=" + std::to_string(i)}};
+    }
+    throw CommandError("optimize=" + value + " is not a goal the page offers: size, speed, default, debug");
+  }
+  throw CommandError("unknown key " + key + "; the keys set takes are define, cflags, std, optimize");
+}
+
+}  // namespace
+
+int Set(const SetOptions& options) {
+  // Every assignment is checked before the sheet opens, so a wrong one writes nothing.
+  ProjectOptions sheet;
+  sheet.project = options.project;
+  sheet.configuration = options.configuration;
+  sheet.file = options.file;
+  sheet.group = options.group;
+  for (const std::string& assignment : options.assignments) {
+    size_t equals = assignment.find('=');
+    if (equals == std::string::npos || equals == 0) {
+      throw CommandError(assignment + " is not KEY=VALUE");
+    }
+    for (SheetAction& action : ActionsForKey(assignment.substr(0, equals), assignment.substr(equals + 1))) {
+      sheet.actions.push_back(std::move(action));
+    }
+  }
+  sheet.actions.push_back({"ok", ""});
+  // The sheet prints itself after the actions; set says what it did instead.
+  int saved_stdout = ::dup(STDOUT_FILENO);
+  std::fflush(stdout);
+  std::FILE* null = std::fopen("/dev/null", "w");
+  if (null != nullptr) ::dup2(::fileno(null), STDOUT_FILENO);
+  auto restore = [&] {
+    std::fflush(stdout);
+    ::dup2(saved_stdout, STDOUT_FILENO);
+    ::close(saved_stdout);
+    if (null != nullptr) std::fclose(null);
+  };
+  try {
+    Settings(sheet);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  for (const std::string& assignment : options.assignments) Print("set " + assignment + "\n");
   return 0;
 }
 

@@ -33,6 +33,24 @@ struct ProjectOptions {  // build, clean, compile, settings
   int jobs = 0;               // build: commands at once (0: one per core)
   int timeout_seconds = 0;    // build, compile: time limit of one tool (0: none)
   std::vector<SheetAction> actions;  // settings: what to do on the sheet, in order
+  bool ide_output = false;    // build, compile: the plug-in's text exactly as written
+  bool no_color = false;
+};
+
+struct RunOptions {
+  std::string project;
+  std::string configuration;
+  double timeout_seconds = 10;
+  bool ide_output = false;
+  bool no_color = false;
+};
+
+struct SetOptions {
+  std::string project;
+  std::vector<std::string> assignments;  // KEY=VALUE
+  std::string configuration;
+  std::string file;
+  std::string group;
 };
 
 struct DevicesOptions {
@@ -47,5 +65,9 @@ int Clean(const ProjectOptions& options);
 int Compile(const ProjectOptions& options);
 int Settings(const ProjectOptions& options);
 int Devices(const DevicesOptions& options);
+int Remove(const AddOptions& options);
+int Run(const RunOptions& options);
+int Compdb(const ProjectOptions& options);
+int Set(const SetOptions& options);
 
 }  // namespace cli

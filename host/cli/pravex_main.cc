@@ -23,6 +23,41 @@ void AddProjectVerb(CLI::App* app, const char* name, const char* description,
   verb->callback([options, run, result] { *result = run(*options); });
 }
 
+const char kExamples[] =
+    "Start a project of your own:\n"
+    "  pravex new firmware.prj\n"
+    "  pravex add firmware.prj src/main.c src/uart.c src/startup.asm\n"
+    "  pravex build firmware.prj\n"
+    "  pravex run firmware.prj          # in the s51 simulator, its UART here\n"
+    "  pravex compdb firmware.prj       # compile_commands.json for clangd\n"
+    "\n"
+    "pravex help VERB shows a verb's options and examples.";
+
+// A verb's examples, shown under its help.
+void Examples(CLI::App* verb, const std::string& text) { verb->footer("Examples:\n" + text); }
+
+void AddOutputFlags(CLI::App* verb, bool* ide_output, bool* no_color) {
+  verb->add_flag("--ide-output", *ide_output,
+                 "Print exactly what the plug-in writes for the IDE's output window");
+  verb->add_flag("--no-color", *no_color, "No colours (also when NO_COLOR is set)");
+}
+
+// The usage of one verb, or of pravex itself; 2 for a verb that does not exist.
+int Help(CLI::App& app, int argc, char** argv) {
+  if (argc <= 2) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  }
+  for (CLI::App* verb : app.get_subcommands({})) {
+    if (verb->get_name() == argv[2]) {
+      std::fputs(verb->help().c_str(), stdout);
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "pravex: there is no verb %s; pravex help lists them\n", argv[2]);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,6 +65,7 @@ int main(int argc, char** argv) {
 
   CLI::App app{"Builds SDCC 8051 projects of the host IDE through the Pravex plug-in.", "pravex"};
   app.require_subcommand(1);
+  app.footer(kExamples);
   app.set_version_flag("--version", "pravex " PRAVEX_VERSION);
   int result = 0;
 
@@ -47,6 +83,53 @@ int main(int argc, char** argv) {
   add_verb->add_option("--group", add_options.group, "Put the files into this file group");
   add_verb->callback([&] { result = cli::Add(add_options); });
 
+  Examples(new_verb, "  pravex new firmware.prj\n  pravex new board.prj --config Debug --config Release");
+  Examples(add_verb,
+           "  pravex add firmware.prj src/main.c src/uart.c\n"
+           "  pravex add firmware.prj --group Drivers drivers/spi.c drivers/i2c.c");
+
+  cli::AddOptions remove_options;
+  CLI::App* remove_verb = app.add_subcommand("remove", "Take files out of a project (the files stay)");
+  remove_verb->add_option("project", remove_options.project, "The project file (.prj)")->required();
+  remove_verb->add_option("files", remove_options.files, "The files to take out")->required();
+  remove_verb->callback([&] { result = cli::Remove(remove_options); });
+  Examples(remove_verb, "  pravex remove firmware.prj src/old_uart.c");
+
+  cli::RunOptions run_options;
+  CLI::App* run_verb = app.add_subcommand(
+      "run", "Build if needed and run the program in the s51 simulator, its UART on standard output");
+  run_verb->add_option("project", run_options.project, "The project file (.prj)")->required();
+  run_verb->add_option("--config", run_options.configuration, "The configuration to run");
+  AddOutputFlags(run_verb, &run_options.ide_output, &run_options.no_color);
+  run_verb->add_option("--timeout", run_options.timeout_seconds,
+                       "Stop after this many seconds (default 10); a program stops earlier by "
+                       "writing 's' to external RAM 0xFFFF");
+  run_verb->callback([&] { result = cli::Run(run_options); });
+  Examples(run_verb, "  pravex run firmware.prj\n  pravex run firmware.prj --config Release --timeout 30");
+
+  cli::ProjectOptions compdb_options;
+  CLI::App* compdb_verb = app.add_subcommand(
+      "compdb", "Write compile_commands.json beside the project for clangd");
+  compdb_verb->add_option("project", compdb_options.project, "The project file (.prj)")->required();
+  compdb_verb->add_option("--config", compdb_options.configuration, "The configuration to use");
+  compdb_verb->callback([&] { result = cli::Compdb(compdb_options); });
+  Examples(compdb_verb, "  pravex compdb firmware.prj && clangd --check=src/main.c");
+
+  cli::SetOptions set_options;
+  CLI::App* set_verb = app.add_subcommand(
+      "set", "Change settings by name, through the settings page a user would use");
+  set_verb->add_option("project", set_options.project, "The project file (.prj)")->required();
+  set_verb->add_option("assignments", set_options.assignments,
+                       "KEY=VALUE: define (as typed in the page), cflags (further switches), "
+                       "std (c89, sdcc89, c99, sdcc99), optimize (size, speed, default, debug)")
+      ->required();
+  CLI::Option* set_file = set_verb->add_option("--file", set_options.file, "A file of the project");
+  set_verb->add_option("--group", set_options.group, "A file group of the project")->excludes(set_file);
+  set_verb->add_option("--config", set_options.configuration, "The configuration to change");
+  set_verb->callback([&] { result = cli::Set(set_options); });
+  Examples(set_verb, "  pravex set firmware.prj define=\"F_CPU=11059200;DEBUG\" optimize=size\n"
+                     "  pravex set firmware.prj --file src/isr.c cflags=--stack-auto");
+
   cli::ProjectOptions show_options;
   AddProjectVerb(&app, "show", "Print the project's elements and settings", &show_options,
                  &cli::Show, &result);
@@ -56,6 +139,7 @@ int main(int argc, char** argv) {
   build_verb->add_option("project", build_options.project, "The project file (.prj)")->required();
   build_verb->add_option("--config", build_options.configuration, "The configuration to build");
   build_verb->add_flag("--rebuild", build_options.rebuild, "Clean first and build everything");
+  AddOutputFlags(build_verb, &build_options.ide_output, &build_options.no_color);
   build_verb->add_option("-j,--jobs", build_options.jobs, "Commands to run at once (default: one per core)")
       ->check(CLI::Range(1, 256));
   build_verb->add_option("--timeout", build_options.timeout_seconds,
@@ -74,6 +158,7 @@ int main(int argc, char** argv) {
   compile_verb->add_option("project", compile_options.project, "The project file (.prj)")->required();
   compile_verb->add_option("file", compile_options.file, "The file to compile")->required();
   compile_verb->add_option("--config", compile_options.configuration, "The configuration to use");
+  AddOutputFlags(compile_verb, &compile_options.ide_output, &compile_options.no_color);
   compile_verb->callback([&] { result = cli::Compile(compile_options); });
 
   cli::ProjectOptions settings_options;
@@ -94,12 +179,26 @@ int main(int argc, char** argv) {
   devices_verb->add_option("text", devices_options.text,
                            "Only devices whose vendor or name holds this text");
   devices_verb->callback([&] { result = cli::Devices(devices_options); });
+  Examples(build_verb, "  pravex build firmware.prj\n  pravex build firmware.prj --config Release --rebuild");
+  Examples(clean_verb, "  pravex clean firmware.prj");
+  Examples(compile_verb, "  pravex compile firmware.prj src/uart.c");
+  settings_verb->footer(os::GbkToTerminal(cli::kSheetActionsHelp) +
+                        "\n\nExamples:\n  pravex settings firmware.prj\n"
+                        "  pravex settings firmware.prj --file src/uart.c");
+
+  if (argc == 1) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  }
+  if (std::string(argv[1]) == "help") return Help(app, argc, argv);
 
   bool known_verb = false;
   for (const CLI::App* verb : app.get_subcommands({})) known_verb |= argc > 1 && verb->get_name() == argv[1];
   if (argc > 1 && argv[1][0] != '-' && !known_verb) {
-    std::fprintf(stderr, "pravex: unknown verb %s (new, add, show, build, clean, compile, settings, devices)\n",
-                 argv[1]);
+    std::string verbs;
+    for (const CLI::App* verb : app.get_subcommands({})) verbs += (verbs.empty() ? "" : ", ") + verb->get_name();
+    std::fprintf(stderr, "pravex: unknown verb %s; the verbs are %s (pravex help VERB)\n", argv[1],
+                 verbs.c_str());
     return 2;
   }
   // The sheet actions keep their order; they are taken out before the parser sees them.
@@ -112,6 +211,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Inside, every text is GBK, as on a Chinese Windows; a name GBK cannot hold is refused
+  // before anything is touched.
+  for (std::string& arg : args) {
+    std::string gbk;
+    if (!os::TerminalToGbk(arg, &gbk)) {
+      std::fprintf(stderr, "pravex: \"%s\" holds a character GBK cannot hold; project files "
+                   "and the plug-in speak GBK, so rename it\n", arg.c_str());
+      return 2;
+    }
+    arg = gbk;
+  }
   std::reverse(args.begin(), args.end());  // CLI11 takes its arguments last first
   try {
     app.parse(args);
@@ -121,11 +231,11 @@ int main(int argc, char** argv) {
     return app.exit(help);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) return app.exit(error);
-    std::fprintf(stderr, "pravex: %s\n", error.what());
+    std::fprintf(stderr, "pravex: %s\n", os::GbkToTerminal(error.what()).c_str());
     return 2;
   } catch (const cli::CommandError& error) {
     std::fflush(stdout);
-    std::fprintf(stderr, "pravex: %s\n", error.what());
+    std::fprintf(stderr, "pravex: %s\n", os::GbkToTerminal(error.what()).c_str());
     return 1;
   } catch (const std::exception& error) {
     std::fflush(stdout);

@@ -39,6 +39,7 @@ struct MakeState {
   void** plugin_table = nullptr;  // the plug-in's PluginTable (LookupFile in slot 20)
   std::string project_folder;     // Windows form, with its trailing "\"
   XmlNode* root = nullptr;
+  ToolOutputFn observer = nullptr;  // the host's view of raw tool output
 };
 
 MakeState& State() {
@@ -129,12 +130,17 @@ bool ObjectOutOfDate(const std::string& object, const std::string& source) {
   return false;
 }
 
-// Passes a tool's output on in whole lines, each call ending at a line end.
+// Passes a tool's output on in whole lines, each call ending at a line end. An observer sees
+// the block as the tool wrote it just before the plug-in translates it, and a null text once
+// the plug-in is done with it.
 void HandOutput(std::string output) {
   auto tool_output = SlotAs<ToolOutputFn>(State().make_table, kMakeToolOutput);
   if (output.empty() || tool_output == nullptr) return;
   if (output.back() != '\n') output += '\n';
+  ToolOutputFn observer = State().observer;
+  if (observer) observer(output.data(), static_cast<int32_t>(output.size()));
   tool_output(output.data(), static_cast<int32_t>(output.size()));
+  if (observer) observer(nullptr, 0);
 }
 
 int JobCount() {
@@ -390,3 +396,10 @@ ORM_EXPORT void OrmMakeCancel() {
   State().cancelled.store(true);
   os::CancelProcesses();
 }
+
+// The table the plug-in filled, for a host that asks the plug-in for an element's command
+// the way the make library does (the command host's compile database).
+ORM_EXPORT void** OrmMakeTable() { return State().make_table; }
+
+// For a host that shows tool messages in the tool's own words beside the plug-in's counting.
+ORM_EXPORT void OrmMakeObserveOutput(ToolOutputFn observer) { State().observer = observer; }

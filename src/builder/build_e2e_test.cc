@@ -292,7 +292,7 @@ TEST_F(BuildE2e, ErrorIsTranslatedAndStopsTheLinkUntilFixed) {
   fs::path format = top_ / "uart/util/format.c";
   std::string good = Read(format);
   Write(format, good + "\nint broken(void) { return undefined_name; }\n");
-  Outcome failed = Pravex({"build", prj_});
+  Outcome failed = Pravex({"build", prj_, "--ide-output"});
   EXPECT_NE(failed.exit_code, 0);
   std::regex line(R"(z:\\tmp\\pravex-engine-[^\\]+\\uart\\util\\format\.c\(\d+\): error \d+: undefined identifier 'undefined_name')",
                   std::regex::icase);

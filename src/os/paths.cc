@@ -1,5 +1,7 @@
 #include "os/paths.h"
 
+#include "os/encoding.h"
+
 #include <cctype>
 #include <vector>
 
@@ -28,21 +30,21 @@ bool IsWindowsAbsolute(std::string_view path) {
   return HasDrive(path) && path.size() >= 3 && IsSeparator(path[2]);
 }
 
+// Names are GBK inside and UTF-8 on the system; these two are where every name crosses.
 std::string ToPosixPath(std::string_view windows_path) {
-  if (!HasDrive(windows_path)) return SwapSeparators(windows_path, '\\', '/');
+  if (!HasDrive(windows_path)) return GbkToUtf8(SwapSeparators(windows_path, '\\', '/'));
   char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(windows_path[0])));
   std::string rest = SwapSeparators(windows_path.substr(2), '\\', '/');
   std::string root = drive == 'Z' ? "" : std::string("/mnt/") + static_cast<char>(drive - 'A' + 'a');
   if (rest.empty() || rest[0] != '/') rest.insert(rest.begin(), '/');
   std::string result = root + rest;
-  return result;
+  return GbkToUtf8(result);
 }
 
 std::string ToWindowsPath(std::string_view posix_path) {
-  if (!posix_path.empty() && posix_path[0] == '/') {
-    return "Z:" + SwapSeparators(posix_path, '/', '\\');
-  }
-  return SwapSeparators(posix_path, '/', '\\');
+  std::string name = Utf8ToGbk(posix_path);
+  if (!name.empty() && name[0] == '/') return "Z:" + SwapSeparators(name, '/', '\\');
+  return SwapSeparators(name, '/', '\\');
 }
 
 std::string ResolvePath(std::string_view folder, std::string_view path) {

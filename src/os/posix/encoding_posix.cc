@@ -57,6 +57,24 @@ std::string GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "GBK", gbk
 
 std::string Utf8ToGbk(std::string_view utf8) { return Convert("GBK", "UTF-8", utf8); }
 
+bool TerminalToGbk(std::string_view text, std::string* gbk) {
+  static const std::string charset = TerminalCharset();
+  iconv_t cd = ::iconv_open("GBK", charset.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string input(text);
+  char* in = input.data();
+  size_t in_left = input.size();
+  gbk->assign(input.size() * 2 + 4, '\0');
+  char* out = gbk->data();
+  size_t out_left = gbk->size();
+  size_t rc = ::iconv(cd, &in, &in_left, &out, &out_left);
+  bool whole = rc != static_cast<size_t>(-1) && in_left == 0 &&
+               ::iconv(cd, nullptr, nullptr, &out, &out_left) != static_cast<size_t>(-1);
+  ::iconv_close(cd);
+  gbk->resize(gbk->size() - out_left);
+  return whole;
+}
+
 std::string GbkToTerminal(std::string_view gbk) {
   static const std::string charset = TerminalCharset();
   return Convert(charset.c_str(), "GBK", gbk);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "os/file_system.h"
+#include "os/encoding.h"
 #include "os/paths.h"
 
 namespace os {
@@ -240,7 +241,7 @@ class PosixFileSystem : public FileSystem {
     if (dir == nullptr) return names;
     while (struct dirent* entry = ::readdir(dir)) {
       std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(std::move(name));
+      if (name != "." && name != "..") names.push_back(Utf8ToGbk(name));
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());

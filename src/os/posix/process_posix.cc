@@ -18,6 +18,7 @@
 #include "os/paths.h"
 #include "os/platform.h"
 #include "os/process.h"
+#include "os/encoding.h"
 
 extern char** environ;
 
@@ -90,12 +91,13 @@ bool LooksLikeRelativePath(const std::string& text, const std::string& folder) {
   if (text.find('\\') == std::string::npos) return false;
   if (text.rfind(".\\", 0) == 0 || text.rfind("..\\", 0) == 0) return true;
   std::string first = text.substr(0, text.find('\\'));
-  return !first.empty() && PathExists(folder + "/" + first);
+  return !first.empty() && PathExists(folder + "/" + GbkToUtf8(first));
 }
 
 std::string MapArgument(const std::string& arg, const std::string& folder) {
   size_t drive = FindDrivePath(arg);
-  if (drive != std::string::npos) return arg.substr(0, drive) + ToPosixPath(arg.substr(drive));
+  // Arguments are GBK inside and UTF-8 for the program; paths convert as they map.
+  if (drive != std::string::npos) return GbkToUtf8(arg.substr(0, drive)) + ToPosixPath(arg.substr(drive));
   // The value of a switch: "-Iinc\x", "--out=Debug\x".
   size_t start = 0;
   if (!arg.empty() && arg[0] == '-') {
@@ -105,8 +107,8 @@ std::string MapArgument(const std::string& arg, const std::string& folder) {
   } else if (!LooksLikeRelativePath(arg, folder)) {
     start = std::string::npos;
   }
-  if (start == std::string::npos) return arg;
-  return arg.substr(0, start) + ToPosixPath(arg.substr(start));
+  if (start == std::string::npos) return GbkToUtf8(arg);
+  return GbkToUtf8(arg.substr(0, start)) + ToPosixPath(arg.substr(start));
 }
 
 std::string PosixWorkingFolder(std::string_view working_folder) {
@@ -269,6 +271,8 @@ ProcessResult RunProcess(std::string_view command_line, std::string_view working
   result.started = true;
   Collect(pid, output[0], limit_ms > 0 ? NowMs() + limit_ms : 0, &result);
   ::close(output[0]);
+  // The tool speaks the system's UTF-8; the plug-in reads GBK.
+  result.output = Utf8ToGbk(result.output);
   return result;
 }
 
