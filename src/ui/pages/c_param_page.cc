@@ -4,8 +4,8 @@
 
 #include "cmdline/compiler_options.h"
 #include "project/project_session.h"
-#include "ui/controls/path_list_dlg.h"
 #include "ui/framework/ui_services.h"
+#include "ui/pages/folder_choice.h"
 
 namespace {
 
@@ -174,13 +174,9 @@ void CCParamPage::OnGoalChange() {
 
 void CCParamPage::OnIncludeButton() {
   UpdateData(true);
-  ui::CPathListDlg dialog(
-      "包含文件路径", Attribute(copy_.get(), "Inc"), ui::CPathListDlg::kModeFolders,
-      [this](const std::string& path) { return engine_.MakeRelativePath(path); },
-      engine_.project_folder);
-  // Cancel takes every change in the dialog back.
-  if (dialog.DoModal() != ui::kIdOk) return;
-  include_ = dialog.GetPathList();
+  std::optional<std::string> folders = EditIncludeFolders(engine_, Attribute(copy_.get(), "Inc"));
+  if (!folders) return;
+  include_ = *folders;
   if (copy_) copy_->SetAttribute("Inc", include_.c_str());
   MarkModified();
 }

@@ -3,6 +3,8 @@
 #include "os/file_system.h"
 #include "project/project_session.h"
 #include "ui/controls/folder_browser.h"
+#include "ui/controls/path_list_dlg.h"
+#include "ui/framework/ui_services.h"
 
 std::optional<std::string> ChooseProjectFolder(ProjectSession& engine, const std::string& current) {
   std::string start = current;
@@ -19,4 +21,13 @@ std::optional<std::string> ChooseProjectFolder(ProjectSession& engine, const std
   if (path.empty()) return std::nullopt;
   if (path.back() != '\\') path += '\\';
   return engine.MakeRelativePath(path);
+}
+
+std::optional<std::string> EditIncludeFolders(ProjectSession& engine, const std::string& current) {
+  ui::CPathListDlg dialog(
+      "包含文件路径", current, ui::CPathListDlg::kModeFolders,
+      [&engine](const std::string& path) { return engine.MakeRelativePath(path); },
+      engine.project_folder);
+  if (dialog.DoModal() != ui::kIdOk) return std::nullopt;
+  return dialog.GetPathList();
 }

@@ -12,3 +12,8 @@ class ProjectSession;
 // project and ending with "\". Nothing when the user cancelled or chose an item that is no
 // folder on disk.
 std::optional<std::string> ChooseProjectFolder(ProjectSession& engine, const std::string& current);
+
+// The include folders of the compiler and assembler pages' "…": the path list dialog on the
+// ";"-list `current`, folders named relative to the project. Nothing when the user cancelled,
+// since Cancel takes every change in the dialog back.
+std::optional<std::string> EditIncludeFolders(ProjectSession& engine, const std::string& current);
