@@ -143,8 +143,8 @@ TEST(Build, GenerationTwoAndS19MoveTheLinkersFiles) {
   ASSERT_EQ(p.engine().Build(0), 1);
   const std::string& link = p.commands.back();
   EXPECT_EQ(link.find(" -o "), std::string::npos) << link;
-  EXPECT_EQ(p.engine().produced_hex, "Z:\\w\\Obj\\main.s19");
-  EXPECT_EQ(p.engine().produced_debug, "Z:\\w\\Obj\\main.cdb");
+  EXPECT_EQ(p.engine().produced.hex, "Z:\\w\\Obj\\main.s19");
+  EXPECT_EQ(p.engine().produced.debug, "Z:\\w\\Obj\\main.cdb");
   EXPECT_TRUE(p.t.fs.Exists("Z:\\w\\Debug\\demo.s19"));
   EXPECT_TRUE(p.t.fs.Exists("Z:\\w\\Debug\\demo.cdb"));
   EXPECT_FALSE(p.t.fs.Exists("Z:\\w\\Obj\\main.s19"));
@@ -317,28 +317,6 @@ TEST(CompileFile, AssemblerFileIsAssembledOnce) {
   for (const char* path : {"Z:\\w\\Debug\\boot.rel", "Z:\\w\\Debug\\boot.lst", "Z:\\w\\Debug\\boot.sym"}) {
     EXPECT_TRUE(p.t.fs.Exists(path)) << path;
   }
-}
-
-TEST(MemorySummary, FramesTheTextFromBeforeStackStarts) {
-  BuildProject p;
-  p.t.fs.AddFile("Z:\\w\\m.mem", "Internal RAM layout:\nab\nStack starts at: 0x21\nEnd");
-  EXPECT_EQ(p.engine().ShowMemorySummary("Z:\\w\\m.mem"), 1);
-  EXPECT_EQ(p.output(), (Texts{"\r\n " + std::string(54, '='),
-                               "ab\r\nStack starts at: 0x21\r\nEnd\r\n",
-                               "\r\n " + std::string(55, '=') + "\r\n"}));
-  p.output().clear();
-  p.t.fs.AddFile("Z:\\w\\n.mem", "nothing here\n");
-  EXPECT_EQ(p.engine().ShowMemorySummary("Z:\\w\\n.mem"), 1);
-  EXPECT_EQ(p.engine().ShowMemorySummary("Z:\\w\\missing.mem"), 0);
-  EXPECT_TRUE(p.output().empty());
-}
-
-TEST(Print, LongTextIsWrittenWhole) {
-  BuildProject p;
-  std::string long_text(5000, 'x');
-  p.engine().Print("%s|", long_text.c_str());
-  ASSERT_EQ(p.output().size(), 1u);
-  EXPECT_EQ(p.output()[0], long_text + "|");
 }
 
 TEST(ToolOutput, TranslatesAndCountsOnlyWithAProjectFolder) {

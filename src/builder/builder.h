@@ -1,28 +1,26 @@
 // The build side of the plug-in: the tool chain it found, the active configuration's output
-// names, the counters of a build, the object list and the dependency map, and the steps that
-// compile, assemble, link, clean, scan and answer the make library. The plug-in object derives
-// from it and adds the host's entry points.
+// names, the counters of a build, the dependency map, and the entry points that answer the
+// host and the make library. The work itself is done by the steps (compile_step, assemble_step,
+// link_step, clean_step, dependency_scan, memory_summary, message_translation), each made
+// for one call from the state it needs. The plug-in object derives from it and adds the
+// host's other entry points.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "abi/interface.h"
+#include "builder/dependency_map.h"
+#include "builder/link_step.h"
+#include "builder/object_list.h"
+#include "builder/output_layout.h"
 #include "project/project_session.h"
 
 class XmlNode;
-
-// Source path (absolute) to the headers it includes (project-relative), both byte-ordered.
-using DependencyMap = std::map<std::string, std::set<std::string>>;
-
-// (absolute source path, object name) for a source; (path, path) for a library.
-using ObjectList = std::vector<std::pair<std::string, std::string>>;
 
 class Builder : public ProjectSession {
  public:
@@ -39,40 +37,32 @@ class Builder : public ProjectSession {
   std::string ReadSourcePaths();
   void RenameConfigurationFolders(const std::string& new_name);
 
-  // --- Building ---
+  // --- The host's build, single-file compile and clean (build_driver.cc, steps.cc) ---
   int32_t Build(int32_t rebuild);
   int32_t CompileFile(XmlNode* file);
   void Clean();
-  void RemoveLinkerCompanions(const std::function<void(const std::string&)>& remove,
-                              const std::function<std::string(const std::string&)>& in_intermediate);
+
+  // --- The make library's callbacks (callbacks.cc) ---
   ThreeWordText* FileCommand(XmlNode* element, int32_t out_of_date);
   // The command FileCommand would hand out for an out-of-date element, with no side effect.
   ThreeWordText* QueryCommand(XmlNode* element);
   void ToolOutput(const char* text, int32_t length);
+  int32_t CommandForElement(XmlNode* element);  // fills pending_command
+
+  // --- The steps, made from the state they need (steps.cc) ---
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   std::string Translate(const char* text, int32_t length);  // counts into the counters
-  int32_t CommandForElement(XmlNode* element);               // fills pending_command
   int32_t NeedsCompile(XmlNode* file);
-  std::string AssembleFile(XmlNode* file);
-  void CollectObjects(XmlNode* element);                     // appends to objects
-  void PlaceOutputFiles();
   std::string LinkedFile() const;  // what the last link command writes
-  void RemoveLinkResults();        // after a failed link
   int32_t ShowMemorySummary(const std::string& path);
-  void ClearFilterMarks(XmlNode* first);
-  std::string UniqueObjectName(const std::string& source_path);  // x.rel, x@0.rel, ...
-  std::string ObjectFolder() const;  // where objects live: the intermediate folder
-  void RunUserCommands(XmlNode* user_section, const char* key);
-  // The branches of CommandForElement: a C or C++ file, an assembler file, the project root.
-  int32_t CompileCommand(XmlNode* file, XmlNode* configuration);
-  int32_t AssembleCommand(XmlNode* file, XmlNode* configuration);
-  int32_t LinkCommand(XmlNode* root, XmlNode* configuration);
-
-  // --- Dependencies and lookups ---
+  std::string UniqueObjectName(const std::string& source_path) const;
+  const std::string& ObjectFolder() const { return intermediate_folder; }
+  OutputLayout Layout() const;
+  LinkTools Tools() const;
   void FillDependencies();
   int32_t ScanFile(const std::string& relative_path);
-  int32_t ScanFile(const std::string& relative_path, XmlNode* file);  // file: its element
-  int32_t HeadersNewerThan(const std::string& source, int64_t object_time);
+
+  // --- The host's enumerations (lookups.cc) ---
   int32_t LookupFile(const char* path, char* buffer, int32_t size, int32_t first);
   int32_t LookupInclude(char* buffer, int32_t size, int32_t first);
   int32_t LookupSource(char* buffer, int32_t size, int32_t first);
@@ -97,8 +87,7 @@ class Builder : public ProjectSession {
   int32_t suppress_file_walk = 0;
   bool composing_only = false;  // QueryCommand at work: compose, change nothing
   std::string pending_command;
-  std::string produced_hex, produced_debug, produced_stem;
-  ObjectList objects;
+  LinkProducts produced;
 
   DependencyMap dependencies;
   // Lookup cursors, shared by all callers as the host expects.
@@ -114,4 +103,18 @@ class Builder : public ProjectSession {
   // Reads one item of the preference store's "ToolChain" section; nullopt when the library,
   // its entry or a value is missing. The plug-in object sets it; tests replace it.
   std::function<std::optional<std::string>(const std::string& item)> read_preference;
+
+ private:
+  // The branches of CommandForElement: a C or C++ file, an assembler file, the project root.
+  int32_t CompileCommand(XmlNode* file, XmlNode* configuration);
+  int32_t AssembleCommand(XmlNode* file, XmlNode* configuration);
+  int32_t LinkCommand(XmlNode* root, XmlNode* configuration);
+  std::string Assemble(XmlNode* file);
+  // True when a tool chain was found; otherwise tells the user so and gives false.
+  bool ToolChainReady() const;
+  // Clears the element's Rebuild mark the way every change reaches the host: on a copy
+  // handed to ReplaceNode.
+  void ClearRebuildMark(XmlNode* node) const;
+  void ClearFilterMarks(XmlNode* first);
+  void ShowBuiltProgram();  // after a link without errors
 };

@@ -1,17 +1,19 @@
-// The make library's callbacks (FileCommand, ToolOutput) and the formatted output every build
-// line goes through.
-#include <cstdarg>
-#include <cstdio>
+// The make library's callbacks: the command for an element (FileCommand, and QueryCommand
+// to compare), and the output of the commands it ran (ToolOutput).
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "builder/engine_steps.h"
-#include "builder/message_translator.h"
-#include "cmdline/user_commands.h"
-#include "builder/builder.h"
-#include "project/three_word_text.h"
-#include "project/project_layout.h"
 #include "abi/xml_node.h"
+#include "builder/assemble_step.h"
+#include "builder/build_log.h"
+#include "builder/builder.h"
+#include "builder/compile_step.h"
+#include "builder/dependency_scan.h"
+#include "cmdline/user_commands.h"
+#include "os/file_system.h"
+#include "project/file_kind.h"
+#include "project/project_layout.h"
+#include "project/three_word_text.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ ThreeWordText* Builder::FileCommand(XmlNode* element, int32_t out_of_date) {
   if (CommandForElement(element) == 0) pending_command.clear();
   command_result = MakeThreeWordText(pending_command);
   // Only the element's own mark: the marks of its groups cover its siblings too.
-  if (element != nullptr) build::ClearRebuildMark(*this, element);
+  if (element != nullptr) ClearRebuildMark(element);
   return &command_result;
 }
 
@@ -73,31 +75,64 @@ void Builder::ToolOutput(const char* text, int32_t length) {
   }
 }
 
-void Builder::Print(const char* format, ...) {
-  if (composing_only) return;
-  // Grows past the customary 1024 bytes: a memory summary is often longer, and a cut line
-  // would lose its end.
-  std::vector<char> buffer(1024);
-  for (;;) {
-    va_list arguments;
-    va_start(arguments, format);
-    int length = std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
-    va_end(arguments);
-    if (length < 0) return;
-    if (static_cast<size_t>(length) < buffer.size()) break;
-    buffer.resize(static_cast<size_t>(length) + 1);
+int32_t Builder::CommandForElement(XmlNode* element) {
+  XmlNode* configuration = cached_configuration;
+  if (element == nullptr || project_path.empty() || configuration == nullptr) return 0;
+  if (!IsIncludedInBuild(element)) return 0;
+  for (const char* section : {"SDCC_Linker", "SDCC_Output", "SDCC_CParam", "SDCC_User"}) {
+    if (configuration->FindChild(section) == nullptr) return 0;
   }
-  WriteOutput(buffer.data());
+  if (!composing_only && fs->CreateFolder(ObjectFolder()) == os::CreateFolderResult::kFailed) {
+    Print("\r\n创建目标文件夹失败!\r\n");
+  }
+  raw_output = 0;
+  if (element->NameIs(kProjectElement)) return LinkCommand(element, configuration);
+  if (!element->NameIs(kFileElement)) return 0;
+  int32_t type = 0;
+  element->GetAttributeInt("FileType", &type);
+  if (type == kFileAssembler) return composing_only ? 0 : AssembleCommand(element, configuration);
+  if (type != kFileC && type != kFileCpp) return 0;
+  return CompileCommand(element, configuration);
 }
 
-std::string Builder::Translate(const char* text, int32_t length) {
-  if (length <= 0 || project_path.find('\\') == std::string::npos) return std::string();
-  pravex::ToolMessages messages = pravex::TranslateToolOutput(text, length, project_folder);
-  error_count += messages.errors;
-  warning_count += messages.warnings;
-  return messages.text;
+int32_t Builder::CompileCommand(XmlNode* file, XmlNode* configuration) {
+  BuildLog log(host(), composing_only);
+  DependencyScan scan(*this, compiler_command, dependencies);
+  std::optional<std::string> command =
+      CompileStep(*this, compiler_command, ObjectFolder(), scan, log, composing_only)
+          .Command(file, configuration);
+  if (!command) return 0;
+  pending_command = *command;
+  link_flag = 0;
+  return 1;
 }
 
-void Builder::RunUserCommands(XmlNode* user_section, const char* key) {
-  ::RunUserCommands(defaults, user_section, key);
+std::string Builder::Assemble(XmlNode* file) {
+  BuildLog log(host(), composing_only);
+  DependencyScan scan(*this, compiler_command, dependencies);
+  return AssembleStep(*this, assembler_command, ObjectFolder(), scan, log)
+      .Run(file, cached_configuration);
+}
+
+int32_t Builder::AssembleCommand(XmlNode* file, XmlNode* configuration) {
+  RunBeforeCompileCommands(defaults, configuration->FindChild("SDCC_User"));
+  std::string messages = Assemble(file);
+  WriteOutput(Translate(messages.data(), static_cast<int32_t>(messages.size())).c_str());
+  pending_command.clear();
+  raw_output = 1;
+  return 0;
+}
+
+int32_t Builder::LinkCommand(XmlNode* root, XmlNode* configuration) {
+  if (error_count != 0 && !composing_only) {
+    Print("Target not created\r\n");
+    return 0;
+  }
+  BuildLog log(host(), composing_only);
+  const OutputLayout layout = Layout();
+  const LinkTools tools = Tools();
+  pending_command = LinkStep(*this, layout, tools, produced, log, composing_only)
+                        .Command(root, configuration);
+  link_flag = 1;
+  return 1;
 }

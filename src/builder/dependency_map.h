@@ -1,8 +1,13 @@
-// Reading the compiler's dependency output.
+// The headers each source includes, and reading the compiler's dependency output.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+// Source path (absolute) to the headers it includes (project-relative), both byte-ordered.
+using DependencyMap = std::map<std::string, std::set<std::string>>;
 
 namespace build {
 

@@ -1,19 +1,20 @@
-// The project's objects in link order, and the unique object name a new source receives.
+#include "builder/object_list.h"
+
 #include <strings.h>
 
 #include <string>
 #include <vector>
 
-#include "builder/builder.h"
 #include "project/file_kind.h"
 #include "project/project_layout.h"
+#include "project/project_session.h"
 #include "abi/xml_node.h"
 
-void Builder::CollectObjects(XmlNode* element) {
+void CollectObjects(const ProjectSession& session, XmlNode* element, ObjectList* objects) {
   if (element == nullptr) return;
   for (XmlNode* child = element->first_child(); child != nullptr; child = child->next_sibling()) {
     if (!child->NameIs(kFileElement)) {
-      CollectObjects(child);
+      CollectObjects(session, child, objects);
       continue;
     }
     // A File the host stored without a path has nothing to link; its siblings still do.
@@ -22,15 +23,15 @@ void Builder::CollectObjects(XmlNode* element) {
     FileType type = ClassifyPath(relative_path);
     if (HasObjectFile(type)) {
       if (const char* output = child->GetAttribute("Output")) {
-        objects.emplace_back(ResolveProjectPath(relative_path), output);
+        objects->emplace_back(session.ResolveProjectPath(relative_path), output);
       }
     } else if (type == kFileLibrary) {
-      objects.emplace_back(relative_path, relative_path);
+      objects->emplace_back(relative_path, relative_path);
     }
   }
 }
 
-std::string Builder::UniqueObjectName(const std::string& source_path) {
+std::string UniqueObjectName(XmlNode* project_root, const std::string& source_path) {
   // Every object name the project holds counts, also those of files left out of the build
   // now: including such a file again must not make two sources write one object.
   std::vector<std::string> taken_names;

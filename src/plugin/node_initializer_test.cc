@@ -138,10 +138,11 @@ TEST(CollectObjects, LinkOrderSkipsExcludedAndPathlessFiles) {
   AddChild(t.files, "File", {{"RelativePath", "io.h"}});
   AddChild(t.files, "File", {{"RelativePath", "noout.c"}});
   AddChild(t.files, "File", {{"RelativePath", "lib\\m.lib"}, {"Output", "ignored"}});
-  t.engine.CollectObjects(t.files);
-  EXPECT_EQ(t.engine.objects, (ObjectList{{"Z:\\w\\main.c", "main.rel"},
-                                          {"Z:\\w\\util.c", "util.rel"},
-                                          {"lib\\m.lib", "lib\\m.lib"}}));
+  ObjectList objects;
+  CollectObjects(t.engine, t.files, &objects);
+  EXPECT_EQ(objects, (ObjectList{{"Z:\\w\\main.c", "main.rel"},
+                                {"Z:\\w\\util.c", "util.rel"},
+                                {"lib\\m.lib", "lib\\m.lib"}}));
 }
 
 }  // namespace

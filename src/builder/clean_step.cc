@@ -1,4 +1,5 @@
-// Deleting what a build of the active configuration produced, and nothing the project lists.
+#include "builder/clean_step.h"
+
 #include <strings.h>
 
 #include <functional>
@@ -7,8 +8,9 @@
 
 #include "os/file_system.h"
 #include "os/paths.h"
-#include "builder/builder.h"
+#include "builder/object_list.h"
 #include "project/project_layout.h"
+#include "project/project_session.h"
 #include "abi/xml_node.h"
 
 namespace {
@@ -58,10 +60,14 @@ bool IsDirectlyIn(const std::string& path, const std::string& folder) {
 // absolute path or climbs out with "..\\", a listing Path is ".". So a name is deleted only
 // when it carries one of the tool chain's extensions, lies (links resolved) inside the
 // intermediate or the output folder, and is not a file of the project.
-void Builder::Clean() {
-  objects.clear();
-  XmlNode* files = FindFilesElement(project_root);
-  CollectObjects(files);
+void CleanStep::Run() {
+  os::FileSystem* fs = session_.fs;
+  const std::string& project_folder = session_.project_folder;
+  const std::string& intermediate_folder = layout_.intermediate_folder;
+  const std::string& output_folder = layout_.output_folder;
+  ObjectList objects;
+  XmlNode* files = FindFilesElement(session_.project_root);
+  CollectObjects(session_, files, &objects);
   if (objects.empty()) return;
   fs->SetCurrentFolder(intermediate_folder);
 
@@ -71,7 +77,7 @@ void Builder::Clean() {
   std::set<std::string, Caseless> project_files;
   WalkFiles(files, [&](XmlNode* file) {
     if (const char* path = file->GetAttribute("RelativePath")) {
-      std::string full = ResolveProjectPath(path);
+      std::string full = session_.ResolveProjectPath(path);
       if (!full.empty()) project_files.insert(fs->Canonical(full));
     }
   });
@@ -98,7 +104,7 @@ void Builder::Clean() {
       remove(in_intermediate(WithExtension(object, extension)));
     }
   }
-  remove(output_folder + "\\" + output_file_name);
+  remove(output_folder + "\\" + layout_.output_file_name);
   if (first_object == nullptr) return;
   // The first object's name without an extension is no file of the tool chain's: it can
   // only be a file of the user's.
@@ -123,13 +129,14 @@ void Builder::Clean() {
 
 // What the names above miss: a linker told where to put its output names its map, memory,
 // link script and debug files after that output, not after the first object.
-void Builder::RemoveLinkerCompanions(
-    const std::function<void(const std::string&)>& remove,
-    const std::function<std::string(const std::string&)>& in_intermediate) {
-  if (output_type != 0 || toolchain_generation != 3) return;
-  std::string stem = WithExtension(output_file_name, "");
+void CleanStep::RemoveLinkerCompanions(const Remove& remove,
+                                       const InIntermediate& in_intermediate) {
+  if (layout_.output_type != 0 || layout_.toolchain_generation != 3) return;
+  std::string stem = WithExtension(layout_.output_file_name, "");
   for (const char* extension : {"map", "mem", "lk", "omf", "cdb", "ihx"}) {
     remove(in_intermediate(WithExtension(stem, extension)));
   }
-  if (output_folder != intermediate_folder) remove(output_folder + "\\" + debug_file_name);
+  if (layout_.output_folder != layout_.intermediate_folder) {
+    remove(layout_.output_folder + "\\" + layout_.debug_file_name);
+  }
 }
