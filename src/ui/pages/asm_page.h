@@ -7,23 +7,13 @@
 #include <string>
 
 #include "abi/xml_node.h"
+#include "res/assembler_dialog.h"
 #include "ui/framework/property_page.h"
 
 class ProjectSession;
 
-class CAsmPage : public ui::PropertyPage {
+class CAsmPage : public ui::PropertyPage, public res::AssemblerDialog {
  public:
-  static constexpr int kTemplateId = 115;
-
-  // Control ids.
-  static constexpr int kDefinitions = 1095;
-  static constexpr int kUndefinitions = 1112;
-  static constexpr int kLanguage[4] = {1113, 1016, 1020, 1114};
-  static constexpr int kInclude = 1105;
-  static constexpr int kIncludeButton = 1110;
-  static constexpr int kMisc = 1106;
-  static constexpr int kPreview = 1006;
-
   explicit CAsmPage(ProjectSession& engine);
   ~CAsmPage() override;
 

@@ -7,26 +7,13 @@
 #include <string>
 
 #include "abi/xml_node.h"
+#include "res/compiler_dialog.h"
 #include "ui/framework/property_page.h"
 
 class ProjectSession;
 
-class CCParamPage : public ui::PropertyPage {
+class CCParamPage : public ui::PropertyPage, public res::CompilerDialog {
  public:
-  static constexpr int kTemplateId = 111;
-
-  // Control ids.
-  static constexpr int kDefinitions = 1095;
-  static constexpr int kUndefinitions = 1120;
-  static constexpr int kStandard = 1008;
-  static constexpr int kLanguage[9] = {1019, 1103, 1102, 1101, 1015, 1023, 1022, 1036, 1033};
-  static constexpr int kGoal = 1025;
-  static constexpr int kOptimise[7] = {1026, 1027, 1028, 1032, 1031, 1029, 1030};
-  static constexpr int kInclude = 1105;
-  static constexpr int kIncludeButton = 1108;
-  static constexpr int kMisc = 1106;
-  static constexpr int kPreview = 1107;
-
   explicit CCParamPage(ProjectSession& engine);
   ~CCParamPage() override;
 

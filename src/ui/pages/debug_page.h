@@ -8,22 +8,13 @@
 #include <vector>
 
 #include "abi/xml_node.h"
+#include "res/debug_dialog.h"
 #include "ui/framework/property_page.h"
 
 class ProjectSession;
 
-class CDebugPage : public ui::PropertyPage {
+class CDebugPage : public ui::PropertyPage, public res::DebugDialog {
  public:
-  static constexpr int kTemplateId = 309;
-  static constexpr int kSimulator = 1423;
-  static constexpr int kEmulator = 1424;
-  static constexpr int kSimLoad = 1426;
-  static constexpr int kSimRunToMain = 1451;
-  static constexpr int kDriver = 1522;
-  static constexpr int kDriverSettings = 1523;
-  static constexpr int kDriverLoad = 1427;
-  static constexpr int kDriverRunToMain = 1452;
-
   explicit CDebugPage(ProjectSession& engine);
   ~CDebugPage() override;
 

@@ -8,23 +8,13 @@
 #include <string>
 
 #include "abi/xml_node.h"
+#include "res/file_config_dialog.h"
 #include "ui/framework/property_page.h"
 
 class ProjectSession;
 
-class CFileCfgPage : public ui::PropertyPage {
+class CFileCfgPage : public ui::PropertyPage, public res::FileConfigDialog {
  public:
-  static constexpr int kTemplateId = 116;
-
-  // Control ids.
-  static constexpr int kPath = 1025;
-  static constexpr int kType = 1008;
-  static constexpr int kSize = 1027;
-  static constexpr int kDate = 1028;
-  static constexpr int kIncludeInBuild = 1121;
-  static constexpr int kUseOwnSettings = 1122;
-  static constexpr int kMemoryLists[3] = {1010, 1011, 1012};
-
   explicit CFileCfgPage(ProjectSession& engine);
   ~CFileCfgPage() override;
 

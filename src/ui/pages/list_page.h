@@ -7,25 +7,13 @@
 #include <string>
 
 #include "abi/xml_node.h"
+#include "res/listing_dialog.h"
 #include "ui/framework/property_page.h"
 
 class ProjectSession;
 
-class CListPage : public ui::PropertyPage {
+class CListPage : public ui::PropertyPage, public res::ListingDialog {
  public:
-  static constexpr int kTemplateId = 109;
-
-  // Control ids.
-  static constexpr int kFolder = 1074;
-  static constexpr int kChooseFolder = 1075;
-  static constexpr int kAsmListing = 1076;
-  static constexpr int kLstFile = 1001;
-  static constexpr int kRelFile = 1002;
-  static constexpr int kSymFile = 1003;
-  static constexpr int kNumberBase = 1004;  // hidden; carries Asm field 2
-  static constexpr int kCListing = 1078;
-  static constexpr int kLinkListing = 1079;
-
   explicit CListPage(ProjectSession& engine);
   ~CListPage() override;
 

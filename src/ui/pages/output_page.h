@@ -7,23 +7,13 @@
 #include <string>
 
 #include "abi/xml_node.h"
+#include "res/output_dialog.h"
 #include "ui/framework/property_page.h"
 
 class ProjectSession;
 
-class COutputPage : public ui::PropertyPage {
+class COutputPage : public ui::PropertyPage, public res::OutputDialog {
  public:
-  static constexpr int kTemplateId = 107;
-
-  // Control ids.
-  static constexpr int kFolder = 1066;
-  static constexpr int kName = 1067;
-  static constexpr int kChooseFolder = 1068;
-  static constexpr int kExecutable = 1023;
-  static constexpr int kLibrary = 1069;
-  static constexpr int kDebugInfo = 1070;
-  static constexpr int kFormat = 1144;
-
   explicit COutputPage(ProjectSession& engine);
   ~COutputPage() override;
 
