@@ -11,16 +11,13 @@
 #include "builder/object_list.h"
 #include "project/project_layout.h"
 #include "project/project_session.h"
+#include "project/stored_paths.h"
 #include "abi/xml_node.h"
 
 namespace {
 
 std::string WithExtension(const std::string& name, const char* extension) {
-  size_t dot = name.rfind('.');
-  size_t slash = name.rfind('\\');
-  std::string base = dot == std::string::npos || (slash != std::string::npos && dot < slash)
-                         ? name
-                         : name.substr(0, dot);
+  std::string base(PathWithoutExtension(name));
   return extension[0] == '\0' ? base : base + "." + extension;
 }
 
@@ -34,11 +31,9 @@ struct Caseless {
 bool HasToolExtension(const std::string& path) {
   static const char* const kExtensions[] = {"rel", "adb", "asm", "lst", "sym", "rst", "map", "mem",
                                             "lk",  "omf", "cdb", "ihx", "hex", "s19", "lib"};
-  size_t dot = path.rfind('.');
-  size_t slash = path.find_last_of("\\/");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  for (const char* extension : kExtensions) {
-    if (strcasecmp(path.c_str() + dot + 1, extension) == 0) return true;
+  const std::string extension(PathExtension(path));
+  for (const char* tool_extension : kExtensions) {
+    if (strcasecmp(extension.c_str(), tool_extension) == 0) return true;
   }
   return false;
 }
@@ -120,7 +115,7 @@ void CleanStep::Run() {
   const std::string project = fs->Canonical(project_folder);
   for (const auto& [source, object] : objects) {
     if (source == object) continue;
-    std::string name = source.substr(source.rfind('\\') + 1);
+    std::string name(PathFileName(source));
     std::string path = project_folder + "\\" + WithExtension(name, "adb");
     std::string real = fs->Canonical(path);
     if (IsDirectlyIn(real, project) && project_files.count(real) == 0) fs->Delete(path);

@@ -7,6 +7,7 @@
 #include "builder/builder.h"
 #include "os/file_system.h"
 #include "project/project_layout.h"
+#include "project/stored_paths.h"
 #include "project/three_word_text.h"
 
 namespace {
@@ -67,10 +68,9 @@ void Builder::ReloadOutputSettings() {
     // The stored form is "0," followed by the folder, "\" and the base name.
     std::string out_name = Attribute(output, "OutName");
     std::string rest = out_name.size() > 2 ? out_name.substr(2) : std::string();
-    size_t slash = rest.rfind('\\');
-    std::string folder = slash == std::string::npos ? std::string() : rest.substr(0, slash);
+    std::string folder(PathFolder(rest));
     output_folder = folder.empty() ? project_folder : ResolveProjectPath(folder);
-    output_file_name = slash == std::string::npos ? rest : rest.substr(slash + 1);
+    output_file_name = PathFileName(rest);
     debug_file_name = output_file_name + ".cdb";
     intermediate_folder = ResolveProjectPath(Attribute(list, "Path"));
     output->GetAttributeInt("OutType", &output_type);
@@ -88,10 +88,10 @@ void Builder::ReloadOutputSettings() {
   // Without SDCC_Output there is no OutType, which reads as 0; a library setting of the
   // previously selected configuration must not carry over.
   output_type = 0;
-  size_t slash = project_path.rfind('\\');
-  size_t dot = project_path.rfind('.');
-  if (slash != std::string::npos && dot != std::string::npos && dot > slash) {
-    std::string stem = project_path.substr(slash + 1, dot - slash - 1);
+  const std::string_view name = PathFileName(project_path);
+  const std::string_view stem_view = PathWithoutExtension(name);
+  if (name.size() != project_path.size() && stem_view.size() != name.size()) {
+    std::string stem(stem_view);
     debug_file_name = stem + ".cdb";
     output_file_name = stem + ".hex";
   }

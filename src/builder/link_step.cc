@@ -25,9 +25,9 @@ std::string LinkStep::StackOptions(XmlNode* configuration) const {
   const int l3 = language[2], l6 = language[5], l7 = language[6];
   if (l6 == 0 && l7 == 0) return l3 != 0 ? " --stack-auto " : "";
   if (memory_model == 0) {
-    size_t slash = tools_.toolchain_folder.rfind('\\');
-    std::string base = slash == std::string::npos ? tools_.toolchain_folder
-                                                   : tools_.toolchain_folder.substr(0, slash);
+    // The library folder is beside the programs' folder.
+    const std::string& programs = tools_.toolchain_folder;
+    std::string base(programs.find('\\') == std::string::npos ? programs : PathFolder(programs));
     return " -L \"" + base + "\\lib\\small-stack-auto\" --stack-auto ";
   }
   return l6 != 0 || l3 != 0 ? " --stack-auto " : "";
@@ -99,9 +99,7 @@ void LinkStep::PlaceOutputFiles() {
   const std::string hex = layout_.output_folder + "\\" + layout_.output_file_name;
   const std::string debug = layout_.output_folder + "\\" + layout_.debug_file_name;
   if (layout_.toolchain_generation == 3) {
-    size_t slash = produced_.stem.rfind('\\');
-    std::string folder = slash == std::string::npos ? std::string()
-                                                    : produced_.stem.substr(0, slash + 1);
+    std::string folder(PathFolderWithSeparator(produced_.stem));
     fs.Move(folder + layout_.output_file_name, hex);
     fs.Move(folder + layout_.debug_file_name, debug);
   } else {

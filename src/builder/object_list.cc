@@ -8,6 +8,7 @@
 #include "project/file_kind.h"
 #include "project/project_layout.h"
 #include "project/project_session.h"
+#include "project/stored_paths.h"
 #include "abi/xml_node.h"
 
 void CollectObjects(const ProjectSession& session, XmlNode* element, ObjectList* objects) {
@@ -39,12 +40,7 @@ std::string UniqueObjectName(XmlNode* project_root, const std::string& source_pa
     if (const char* output = file->GetAttribute("Output")) taken_names.push_back(output);
   });
 
-  size_t start = source_path.rfind('\\');
-  start = start == std::string::npos ? 0 : start + 1;
-  size_t dot = source_path.rfind('.');
-  std::string stem = dot != std::string::npos && dot >= start
-                         ? source_path.substr(start, dot - start)
-                         : source_path.substr(start);
+  std::string stem(PathWithoutExtension(PathFileName(source_path)));
   std::string candidate = stem + ".rel";
   int counter = 0;
   bool taken = true;

@@ -6,6 +6,7 @@
 #include "plugin/build_engine.h"
 #include "plugin/entry_points.h"
 #include "project/project_layout.h"
+#include "project/stored_paths.h"
 #include "abi/xml_node.h"
 
 namespace {
@@ -80,10 +81,7 @@ int32_t BuildEngine::SourceLookup(const char* module, int32_t /*length*/, char* 
     if (matched) return;
     const char* output = file->GetAttribute("Output");
     if (output == nullptr) return;
-    std::string stem = output;
-    size_t dot = stem.rfind('.');
-    if (dot != std::string::npos) stem.erase(dot);
-    if (stem != module) return;
+    if (PathWithoutExtension(output) != module) return;
     const char* relative_path = file->GetAttribute("RelativePath");
     if (relative_path == nullptr) return;
     found = ResolveProjectPath(relative_path);

@@ -38,6 +38,7 @@ TEST(NodeAdded, FileTypeFollowsTheExtension) {
       {"src\\main.C", 1, true},    {"x.CPP", 3, true},     {"boot.asm", 2, true},
       {"boot.S", 2, true},         {"inc\\io.h", 4, false}, {"lib\\m.LIB", 10, false},
       {"libm.a", 10, false},       {"Makefile", 0, false},  {"notes.txt", 5, false},
+      {"v1.2\\Makefile", 0, false},  // a dot in a folder starts no extension
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -7,6 +7,7 @@
 #include "os/platform.h"
 #include "plugin/build_engine.h"
 #include "plugin/preferences.h"
+#include "project/stored_paths.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ int32_t BuildEngine::Initialize(HostInitInfo* info) {
   if (info->value1 != 0) host_value1 = info->value1;
   if (info->project_path != nullptr) {
     project_path = info->project_path;
-    size_t slash = project_path.rfind('\\');
-    project_folder = slash == std::string::npos ? std::string() : project_path.substr(0, slash);
+    project_folder = PathFolder(project_path);
   }
   host_text4 = info->text4 ? info->text4 : "";
   if (info->six_values != nullptr) std::memcpy(host_six_values, info->six_values, sizeof host_six_values);

@@ -2,6 +2,10 @@
 
 #include <strings.h>
 
+#include <string>
+
+#include "project/stored_paths.h"
+
 namespace {
 
 struct ExtensionGroup {
@@ -21,12 +25,12 @@ constexpr ExtensionGroup kGroups[] = {
 }  // namespace
 
 FileType ClassifyPath(const std::string& path) {
-  size_t dot = path.rfind('.');
-  if (dot == std::string::npos) return kFileNoExtension;
-  const char* extension = path.c_str() + dot;
+  // A "." in a folder's name starts no extension.
+  if (PathWithoutExtension(path).size() == path.size()) return kFileNoExtension;
+  const std::string extension = "." + std::string(PathExtension(path));
   for (const ExtensionGroup& group : kGroups) {
     for (const char* candidate : group.extensions) {
-      if (candidate != nullptr && strcasecmp(extension, candidate) == 0) return group.type;
+      if (candidate != nullptr && strcasecmp(extension.c_str(), candidate) == 0) return group.type;
     }
   }
   return kFileOther;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "project/project_layout.h"
+#include "project/stored_paths.h"
 #include "abi/xml_node.h"
 
 namespace {
@@ -30,12 +31,11 @@ std::string NameOfParent(const XmlNode* section) {
 
 // The text between the last backslash and the last dot of the project file name.
 std::string ProjectBaseName(const std::string& path) {
-  size_t slash = path.rfind('\\');
-  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  size_t dot = file.rfind('.');
+  const std::string_view file = PathFileName(path);
+  const std::string_view stem = PathWithoutExtension(file);
   // The misspelling is what existing projects carry in their output names.
-  if (dot == std::string::npos) return "unkown";
-  return file.substr(0, dot);
+  if (stem.size() == file.size()) return "unkown";
+  return std::string(stem);
 }
 
 // Edit by copy: the host owns the live node and takes the values over from the copy.

@@ -19,8 +19,7 @@ XmlNode* ProjectSession::ActiveConfiguration() const {
 }
 
 std::string ProjectSession::ProjectFolderWithSeparator() const {
-  size_t slash = project_path.rfind('\\');
-  return slash == std::string::npos ? std::string() : project_path.substr(0, slash + 1);
+  return std::string(PathFolderWithSeparator(project_path));
 }
 
 void ProjectSession::NoteChangeLevel(int32_t level) {
@@ -35,9 +34,8 @@ std::string ProjectSession::ResolveProjectPath(const std::string& path) const {
 }
 
 std::string ProjectSession::MakeRelativePath(const std::string& path) const {
-  size_t last = project_path.rfind('\\');
-  if (last == std::string::npos || path.empty()) return path;
-  std::string base = project_path.substr(0, last);
+  if (project_path.find('\\') == std::string::npos || path.empty()) return path;
+  std::string base(PathFolder(project_path));
   std::string result = path;
   for (char& c : result) {
     if (c == '/') c = '\\';

@@ -58,6 +58,10 @@ std::string_view PathFolder(std::string_view path) {
   return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
 }
 
+std::string_view PathFolderWithSeparator(std::string_view path) {
+  return path.substr(0, path.size() - PathFileName(path).size());
+}
+
 std::string_view PathFileName(std::string_view path) {
   size_t slash = path.rfind('\\');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);

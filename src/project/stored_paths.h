@@ -18,6 +18,8 @@ std::string ResolveStoredPath(const std::string& folder, const std::string& path
 // The parts of a Windows-form path. The extension is the text after the last "." of the file
 // name; a "." in a folder's name is no extension.
 std::string_view PathFolder(std::string_view path);     // "" without a "\"
+// Everything up to and including the last "\" ("" without one): the folder a name is put in.
+std::string_view PathFolderWithSeparator(std::string_view path);
 std::string_view PathFileName(std::string_view path);
 std::string_view PathExtension(std::string_view path);  // without its "."; "" without one
 std::string_view PathWithoutExtension(std::string_view path);

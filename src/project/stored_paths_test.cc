@@ -37,19 +37,23 @@ TEST(ProjectPathsTest, PartsOfAPath) {
   struct Case {
     const char* path;
     const char* folder;
+    const char* folder_with_separator;
     const char* name;
     const char* extension;
     const char* without_extension;
   };
   const Case cases[] = {
-      {"Z:\\w\\main.c", "Z:\\w", "main.c", "c", "Z:\\w\\main"},
-      {"Z:\\v1.2\\Debug\\blink", "Z:\\v1.2\\Debug", "blink", "", "Z:\\v1.2\\Debug\\blink"},
-      {"x.tar.gz", "", "x.tar.gz", "gz", "x.tar"},
-      {".\\lst\\", ".\\lst", "", "", ".\\lst\\"},
+      {"Z:\\w\\main.c", "Z:\\w", "Z:\\w\\", "main.c", "c", "Z:\\w\\main"},
+      {"Z:\\v1.2\\Debug\\blink", "Z:\\v1.2\\Debug", "Z:\\v1.2\\Debug\\", "blink", "",
+       "Z:\\v1.2\\Debug\\blink"},
+      {"x.tar.gz", "", "", "x.tar.gz", "gz", "x.tar"},
+      {".\\lst\\", ".\\lst", ".\\lst\\", "", "", ".\\lst\\"},
+      {"\\x.c", "", "\\", "x.c", "c", "\\x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(PathFolder(c.path), c.folder);
+    EXPECT_EQ(PathFolderWithSeparator(c.path), c.folder_with_separator);
     EXPECT_EQ(PathFileName(c.path), c.name);
     EXPECT_EQ(PathExtension(c.path), c.extension);
     EXPECT_EQ(PathWithoutExtension(c.path), c.without_extension);

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "os/paths.h"
+#include "project/stored_paths.h"
 
 namespace os {
 namespace {
 
 // "Z:\a\b" -> "Z:\a"; a drive root has no parent.
 std::string Parent(const std::string& key) {
-  size_t slash = key.rfind('\\');
-  if (slash == std::string::npos || key.size() <= 3) return "";
-  return slash == 2 ? key.substr(0, 3) : key.substr(0, slash);
+  if (key.find('\\') == std::string::npos || key.size() <= 3) return "";
+  const std::string_view folder = PathFolder(key);
+  return folder.size() == 2 ? key.substr(0, 3) : std::string(folder);
 }
 
 bool IsRoot(const std::string& key) { return key.size() == 3 && key[1] == ':'; }

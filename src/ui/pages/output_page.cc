@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "project/project_session.h"
+#include "project/stored_paths.h"
 #include "ui/pages/folder_choice.h"
 
 namespace {
@@ -66,9 +67,9 @@ void COutputPage::Load() {
   const char* out_name = copy_->GetAttribute("OutName");
   std::string rest = out_name ? out_name : "";
   rest = rest.size() > 2 ? rest.substr(2) : "";
-  size_t slash = rest.rfind('\\');
-  SetDlgItemText(kFolder, slash == std::string::npos ? rest : rest.substr(0, slash));
-  SetDlgItemText(kName, slash == std::string::npos ? rest : rest.substr(slash + 1));
+  const bool has_folder = rest.find('\\') != std::string::npos;
+  SetDlgItemText(kFolder, has_folder ? std::string(PathFolder(rest)) : rest);
+  SetDlgItemText(kName, std::string(PathFileName(rest)));
   SetRadioTexts(rest);
 
   int32_t out_type = 0, debug_info = 0, format = 0;
