@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cmdline/test_tree.h"
+#include "testing/test_tree.h"
 
 namespace {
-
-using cmdline_test::Add;
-using cmdline_test::AddFileAsmParam;
-using cmdline_test::Project;
 
 class AssemblerOptionsTest : public ::testing::Test {
  protected:
@@ -17,7 +13,7 @@ class AssemblerOptionsTest : public ::testing::Test {
   }
 
   ProjectDefaults defaults_;
-  Project project_;
+  ProjectTree project_;
 };
 
 TEST_F(AssemblerOptionsTest, DefaultsLeaveOutTheEmptyIncludeFolder) {
@@ -52,9 +48,9 @@ TEST_F(AssemblerOptionsTest, FileInheritsFlagsThroughItsGroups) {
   project_.asmparam->SetAttribute("Language", "1,0,0,1");
   project_.asmparam->SetAttribute("Def", "BOARD=2");
   project_.asmparam->SetAttribute("Inc", "C:\\asm");
-  XmlNode* group = Add(project_.files, "Filter");
+  XmlNode* group = AddChild(project_.files, "Filter");
   AddFileAsmParam(group, {{"Language", "2,1,2,2"}, {"Def", "GROUP"}, {"Inc", "grp\\"}});
-  XmlNode* file = Add(group, "File");
+  XmlNode* file = AddChild(group, "File");
   XmlNode* own = AddFileAsmParam(file, {{"Def", "FILE"}});
   EXPECT_EQ(" -DFILE -DGROUP -DBOARD=2 -j -g -p -x -l -o -c -s -I\"grp\\\\\" -I\"C:\\asm\"",
             BuildFor(file, own));
@@ -73,10 +69,10 @@ TEST_F(AssemblerOptionsTest, FurtherSwitchesJoinWithSingleBlanks) {
       {"", "", ""},
   };
   for (const Case& c : cases) {
-    Project project;
+    ProjectTree project;
     project.list->SetAttribute("Asm", "0,0,0,0,0");
     project.asmparam->SetAttribute("Misc", c.project_misc);
-    XmlNode* file = Add(project.files, "File");
+    XmlNode* file = AddChild(project.files, "File");
     XmlNode* own = AddFileAsmParam(file, {{"Misc", c.file_misc}});
     EXPECT_EQ(c.expected_tail,
               BuildAssemblerOptions(defaults_, nullptr, file, own, project.configuration))
@@ -85,9 +81,9 @@ TEST_F(AssemblerOptionsTest, FurtherSwitchesJoinWithSingleBlanks) {
 }
 
 TEST_F(AssemblerOptionsTest, PageFormReadsOnlyTheGivenSections) {
-  XmlNode* group = Add(project_.files, "Filter");
+  XmlNode* group = AddChild(project_.files, "Filter");
   AddFileAsmParam(group, {{"Def", "GROUP"}, {"Language", "1,1,1,1"}});
-  XmlNode* file = Add(group, "File");
+  XmlNode* file = AddChild(group, "File");
   XmlNode* own = AddFileAsmParam(file, {{"Language", "2,1,2,2"}});
   XmlNode list("SDCC_List");
   list.SetAttribute("Asm", "1,0,0,1,0");

@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cmdline/test_tree.h"
+#include "testing/test_tree.h"
 
 namespace {
-
-using cmdline_test::Add;
-using cmdline_test::AddFileCParam;
-using cmdline_test::Project;
 
 const char kDebugTail[] =
     " --nooverlay --nogcse --nolabelopt --noloopreverse --no-peep --noinvariant --noinduction"
@@ -26,7 +22,7 @@ class CompilerOptionsTest : public ::testing::Test {
 
   ProjectDefaults defaults_;
   DeviceRecord device_{};
-  Project project_;
+  ProjectTree project_;
 };
 
 TEST_F(CompilerOptionsTest, DefaultsLeaveOutTheEmptyIncludeFolder) {
@@ -53,9 +49,9 @@ TEST_F(CompilerOptionsTest, FileGoalAndFlagsInheritIndependently) {
                                  " --no-peep --noinvariant --noinduction"},
   };
   for (const Case& c : cases) {
-    Project project;
+    ProjectTree project;
     project.cparam->SetAttribute("Opt", c.project_opt);
-    XmlNode* file = Add(project.files, "File");
+    XmlNode* file = AddChild(project.files, "File");
     XmlNode* own = AddFileCParam(file, {{"Opt", c.file_opt}});
     std::string expected =
         std::string(" -mmcs51 --model-small --std-sdcc89") + c.expected + "  --debug ";
@@ -66,7 +62,7 @@ TEST_F(CompilerOptionsTest, FileGoalAndFlagsInheritIndependently) {
 }
 
 TEST_F(CompilerOptionsTest, ReportsTheResolvedGoal) {
-  XmlNode* file = Add(project_.files, "File");
+  XmlNode* file = AddChild(project_.files, "File");
   XmlNode* own = AddFileCParam(file);
   int32_t goal = -7;
   Build(file, own, &goal);
@@ -95,11 +91,11 @@ TEST_F(CompilerOptionsTest, DeviceFamilyAndMemoryModel) {
     DeviceRecord device{};
     device.name = c.device;
     if (c.device != nullptr) defaults.host_info.device = &device;
-    Project project;
+    ProjectTree project;
     if (c.dst_type != nullptr) {
       project.configuration->SetAttribute("DSTType", c.dst_type);
     } else {
-      XmlNode* bare = Add(project.root.get(), "Configuration");
+      XmlNode* bare = AddChild(project.root.get(), "Configuration");
       bare->AppendChild(project.cparam->Clone());
       project.configuration = bare;
       project.cparam = bare->first_child();
@@ -111,11 +107,11 @@ TEST_F(CompilerOptionsTest, DeviceFamilyAndMemoryModel) {
 }
 
 TEST_F(CompilerOptionsTest, LevelsAreGatheredFileFirst) {
-  XmlNode* outer = Add(project_.files, "Filter");
+  XmlNode* outer = AddChild(project_.files, "Filter");
   AddFileCParam(outer, {{"Def", "OUTER"}, {"Inc", "C:\\outer"}, {"Misc", "--fverbose-asm"}});
-  XmlNode* inner = Add(outer, "Filter");
+  XmlNode* inner = AddChild(outer, "Filter");
   AddFileCParam(inner, {{"Def", "INNER"}, {"CStd", "3"}});
-  XmlNode* file = Add(inner, "File");
+  XmlNode* file = AddChild(inner, "File");
   XmlNode* own = AddFileCParam(file, {{"Def", "FILE X=1"}, {"Inc", "inc\\"}, {"Misc", "--peep-asm"}});
   project_.cparam->SetAttribute("Def", "DEBUG VER=2");
   project_.cparam->SetAttribute("Inc", "C:\\proj");
@@ -162,9 +158,9 @@ TEST_F(CompilerOptionsTest, PageFormReadsTheGivenOutputSectionAndStartElement) {
             library);
 
   // Without a configuration only the own section is read: the group above is not visited.
-  XmlNode* group = Add(project_.files, "Filter");
+  XmlNode* group = AddChild(project_.files, "Filter");
   AddFileCParam(group, {{"Def", "GROUP"}});
-  XmlNode* file = Add(group, "File");
+  XmlNode* file = AddChild(group, "File");
   XmlNode* own = AddFileCParam(file, {{"Opt", "0,0,0,0,0,0,0,0"}, {"CStd", "0"}});
   page_output.SetAttribute("OutType", "0");
   EXPECT_EQ(" -mmcs51 --model-small  -DGROUP --std-c89 --opt-code-size  --debug ",

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cmdline/test_tree.h"
+#include "testing/test_tree.h"
 
 namespace {
-
-using cmdline_test::Project;
 
 class LinkerOptionsTest : public ::testing::Test {
  protected:
@@ -16,7 +14,7 @@ class LinkerOptionsTest : public ::testing::Test {
   }
 
   ProjectDefaults defaults_;
-  Project project_;
+  ProjectTree project_;
 };
 
 TEST_F(LinkerOptionsTest, Defaults) {
@@ -51,7 +49,7 @@ TEST_F(LinkerOptionsTest, MemoryLayout) {
       {"0", "", "", "", "", ""},
   };
   for (const Case& c : cases) {
-    Project project;
+    ProjectTree project;
     project.output->SetAttribute("OutType", "1");
     project.linker->SetAttribute("UseDef", c.use_def);
     project.configuration->SetAttribute("CodeSTR", c.code_str);

@@ -12,14 +12,13 @@
 #include "cmdline/assembler_options.h"
 #include "cmdline/compiler_options.h"
 #include "cmdline/linker_options.h"
-#include "cmdline/test_tree.h"
+#include "testing/test_tree.h"
 #include "os/paths.h"
 #include "os/process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using cmdline_test::Project;
 
 class ToolchainTest : public ::testing::Test {
  protected:
@@ -43,8 +42,8 @@ class ToolchainTest : public ::testing::Test {
       defaults_.include_paths = os::ToWindowsPath("/usr/share/sdcc/include");
     }
     project_.cparam->SetAttribute("Def", "BOARD=2");
-    file_ = cmdline_test::Add(project_.files, "File");
-    file_cparam_ = cmdline_test::AddFileCParam(file_);
+    file_ = AddChild(project_.files, "File");
+    file_cparam_ = AddFileCParam(file_);
   }
   void TearDown() override {
     if (!folder_.empty()) fs::remove_all(folder_);
@@ -95,7 +94,7 @@ class ToolchainTest : public ::testing::Test {
 
   fs::path folder_;
   ProjectDefaults defaults_;
-  Project project_;
+  ProjectTree project_;
   XmlNode* file_ = nullptr;
   XmlNode* file_cparam_ = nullptr;
 };
@@ -196,8 +195,8 @@ TEST_F(ToolchainTest, AssemblerOptions) {
   const char* const listings[] = {"1,2,1,1,1", "1,0,1,1,0", "1,1,0,1,1"};
   project_.asmparam->SetAttribute("Inc", Win("lib").c_str());
   project_.asmparam->SetAttribute("Misc", "-w");
-  XmlNode* file = cmdline_test::Add(project_.files, "File");
-  XmlNode* own = cmdline_test::AddFileAsmParam(file);
+  XmlNode* file = AddChild(project_.files, "File");
+  XmlNode* own = AddFileAsmParam(file);
   for (const char* language : languages) {
     for (const char* listing : listings) {
       SCOPED_TRACE(std::string(language) + " " + listing);

@@ -5,24 +5,18 @@
 
 #include "gtest/gtest.h"
 #include "abi/xml_node.h"
+#include "testing/test_tree.h"
 
 namespace {
 
-XmlNode* Add(XmlNode* parent, const char* name, const char* name_attribute = nullptr) {
-  auto* child = new XmlNode(name);
-  if (name_attribute != nullptr) child->SetAttribute("Name", name_attribute);
-  parent->AppendChild(child);
-  return child;
-}
-
 XmlNode* AddFile(XmlNode* parent, const char* path) {
-  XmlNode* file = Add(parent, kFileElement);
+  XmlNode* file = AddChild(parent, kFileElement);
   file->SetAttribute("RelativePath", path);
   return file;
 }
 
 void SetIncBld(XmlNode* element, const char* value) {
-  XmlNode* section = Add(element, "SDCC_FileCfg");
+  XmlNode* section = AddChild(element, "SDCC_FileCfg");
   if (value != nullptr) section->SetAttribute("IncBld", value);
   section->SetAttribute("UseLocl", "2");
 }
@@ -30,11 +24,11 @@ void SetIncBld(XmlNode* element, const char* value) {
 TEST(ProjectLayoutTest, FindConfigurationSkipsUnnamedAndTakesFirstMatch) {
   XmlNode root(kProjectElement);
   EXPECT_EQ(nullptr, FindConfiguration(&root, "Debug"));
-  XmlNode* configurations = Add(&root, kConfigurationsElement);
-  Add(configurations, kConfigurationElement);  // no Name
-  XmlNode* first = Add(configurations, "Other", "Debug");
-  Add(configurations, kConfigurationElement, "Debug");
-  XmlNode* release = Add(configurations, kConfigurationElement, "Release");
+  XmlNode* configurations = AddChild(&root, kConfigurationsElement);
+  AddChild(configurations, kConfigurationElement);  // no Name
+  XmlNode* first = AddChild(configurations, "Other", {{"Name", "Debug"}});
+  AddChild(configurations, kConfigurationElement, {{"Name", "Debug"}});
+  XmlNode* release = AddChild(configurations, kConfigurationElement, {{"Name", "Release"}});
   EXPECT_EQ(first, FindConfiguration(&root, "Debug"));
   EXPECT_EQ(release, FindConfiguration(&root, "Release"));
   EXPECT_EQ(nullptr, FindConfiguration(&root, "debug"));
@@ -47,9 +41,9 @@ TEST(ProjectLayoutTest, FilesElementAndRoot) {
   XmlNode root(kProjectElement);
   EXPECT_EQ(nullptr, FindFilesElement(&root));
   EXPECT_EQ(nullptr, FindFilesElement(nullptr));
-  XmlNode* files = Add(&root, kFilesElement);
-  Add(&root, kFilesElement);
-  XmlNode* file = AddFile(Add(files, kFilterElement), "a.c");
+  XmlNode* files = AddChild(&root, kFilesElement);
+  AddChild(&root, kFilesElement);
+  XmlNode* file = AddFile(AddChild(files, kFilterElement), "a.c");
   EXPECT_EQ(files, FindFilesElement(&root));
   EXPECT_EQ(&root, RootOf(file));
   EXPECT_EQ(&root, RootOf(&root));
@@ -59,14 +53,14 @@ TEST(ProjectLayoutTest, FilesElementAndRoot) {
 TEST(ProjectLayoutTest, WalkVisitsFilesInDocumentOrderThroughNestedGroups) {
   XmlNode files(kFilesElement);
   AddFile(&files, "a.c");
-  XmlNode* outer = Add(&files, kFilterElement, "outer");
+  XmlNode* outer = AddChild(&files, kFilterElement, {{"Name", "outer"}});
   SetIncBld(outer, "2");
-  XmlNode* middle = Add(outer, kFilterElement, "middle");
+  XmlNode* middle = AddChild(outer, kFilterElement, {{"Name", "middle"}});
   AddFile(outer, "c.c");
-  XmlNode* inner = Add(middle, kFilterElement, "inner");
+  XmlNode* inner = AddChild(middle, kFilterElement, {{"Name", "inner"}});
   AddFile(inner, "deep.c");
   AddFile(middle, "b.c");
-  XmlNode* other = Add(&files, "Folder");
+  XmlNode* other = AddChild(&files, "Folder");
   AddFile(other, "skipped.c");
   AddFile(&files, "d.asm");
 
@@ -96,8 +90,8 @@ TEST(ProjectLayoutTest, InclusionRule) {
   };
   for (const Case& c : cases) {
     XmlNode files(kFilesElement);
-    XmlNode* outer = Add(&files, kFilterElement, "outer");
-    XmlNode* inner = Add(outer, kFilterElement, "inner");
+    XmlNode* outer = AddChild(&files, kFilterElement, {{"Name", "outer"}});
+    XmlNode* inner = AddChild(outer, kFilterElement, {{"Name", "inner"}});
     XmlNode* file = AddFile(inner, "main.c");
     auto set = [](XmlNode* element, const char* value) {
       if (value == nullptr || std::string(value) != "-") SetIncBld(element, value);
