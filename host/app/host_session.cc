@@ -232,4 +232,11 @@ void HostSession::ObserveToolOutput(void (*observer)(const char* text, int32_t l
   if (observe != nullptr) observe(observer);
 }
 
+void HostSession::ObservePlan(void (*planner)(int32_t sources)) {
+  if (make_library_ == nullptr) return;
+  auto observe = reinterpret_cast<void (*)(void (*)(int32_t))>(
+      os::FindSymbol(make_library_, "OrmMakeObservePlan"));
+  if (observe != nullptr) observe(planner);
+}
+
 }  // namespace host

@@ -50,6 +50,9 @@ class HostSession {
 
   // Shows the make library's raw tool output to `observer` (see OrmMakeObserveOutput).
   void ObserveToolOutput(void (*observer)(const char* text, int32_t length));
+  // Tells `planner` how many sources each build will compile, before the first (see
+  // OrmMakeObservePlan).
+  void ObservePlan(void (*planner)(int32_t sources));
 
   void** table() const { return table_; }
   const DeviceRecord& device() const { return device_; }

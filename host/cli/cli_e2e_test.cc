@@ -59,7 +59,7 @@ TEST_F(CliBuildTest, BuildsOnlyWhatChangedAndReportsFailures) {
 
   Result first = Pravex({"build", "demo.prj"});
   ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
-  EXPECT_TRUE(Contains(first.out, "Compiling main.c...")) << first.out;
+  EXPECT_TRUE(Contains(first.out, "[1/3] Compiling main.c...")) << first.out;
   EXPECT_TRUE(Contains(first.out, "Compiling util.c..."));
   EXPECT_TRUE(Contains(first.out, "Assembling .\\src\\boot.asm...") || Contains(first.out, "Assembling"));
   EXPECT_TRUE(Contains(first.out, "demo.hex created - 0 error(s), 0 warning(s)"));
@@ -73,12 +73,19 @@ TEST_F(CliBuildTest, BuildsOnlyWhatChangedAndReportsFailures) {
   EXPECT_FALSE(Contains(again.out, "Compiling")) << again.out;
   EXPECT_FALSE(Contains(again.out, "Linking")) << again.out;
 
+  // The count is of the sources this build compiles, not of all the project's.
+  TouchLater("src/util.c");
+  Result one = Pravex({"build", "demo.prj"});
+  ASSERT_EQ(one.exit_code, 0) << one.out << one.err;
+  EXPECT_TRUE(Contains(one.out, "\n[1/1] Compiling util.c...")) << one.out;
+  EXPECT_FALSE(Contains(one.out, "main.c")) << one.out;
+
   // Both sources include util.h; the headers learnt in the first run were kept in the project.
   TouchLater("src/util.h");
   Result header = Pravex({"build", "demo.prj"});
   ASSERT_EQ(header.exit_code, 0) << header.out << header.err;
-  EXPECT_TRUE(Contains(header.out, "Compiling main.c...")) << header.out;
-  EXPECT_TRUE(Contains(header.out, "Compiling util.c..."));
+  EXPECT_TRUE(Contains(header.out, "[1/2] Compiling main.c...")) << header.out;
+  EXPECT_TRUE(Contains(header.out, "[2/2] Compiling util.c..."));
   EXPECT_TRUE(Contains(header.out, "Linking"));
 
   Result compile = Pravex({"compile", "demo.prj", "src/main.c"});
@@ -92,6 +99,7 @@ TEST_F(CliBuildTest, BuildsOnlyWhatChangedAndReportsFailures) {
   EXPECT_EQ(broken.err, "pravex: build failed\n");
   EXPECT_TRUE(Contains(broken.out, "error")) << broken.out;
   EXPECT_TRUE(Contains(broken.out, "Target not created")) << broken.out;
+  EXPECT_TRUE(Contains(broken.out, "[2/2] Compiling util.c...")) << broken.out;
   // The tool's own words, named from where pravex was started; the plug-in's form on request.
   EXPECT_TRUE(Contains(broken.out, "\nsrc/util.c:2: error")) << broken.out;
   EXPECT_TRUE(Contains(broken.out, "\nresult: 1 error(s), 0 warning(s) (")) << broken.out;
@@ -156,6 +164,12 @@ TEST_F(CliBuildTest, RunsTheProgramInTheSimulatorAndStopsItOnTime) {
   EXPECT_TRUE(Contains(ran.out, "demo.hex created - 0 error(s)")) << ran.out;
   EXPECT_TRUE(Contains(ran.out, "ping\n")) << ran.out;
   EXPECT_TRUE(Contains(ran.err, "in s51 (8052, 12 MHz)")) << ran.err;
+  // The simulated part is the configuration's device.
+  ASSERT_EQ(Pravex({"set", "demo.prj", "device=Atmel/AT89C52", "clock=11.0592"}).exit_code, 0);
+  Result device = Pravex({"run", "demo.prj", "--timeout", "20"});
+  ASSERT_EQ(device.exit_code, 0) << device.out << device.err;
+  EXPECT_TRUE(Contains(device.err, "in s51 (C52, 11.0592 MHz)")) << device.err;
+  EXPECT_TRUE(Contains(device.out, "ping\n")) << device.out;
 
   ASSERT_EQ(Pravex({"new", "forever.prj"}).exit_code, 0);
   ASSERT_EQ(Pravex({"add", "forever.prj", "src/forever.c"}).exit_code, 0);
@@ -211,6 +225,12 @@ TEST_F(CliBuildTest, ChineseNamesWithBlanksBuildAndTheProjectFileIsGbk) {
   EXPECT_TRUE(Contains(built.out, folder + "/" + source + os::GbkToUtf8(":2:2: warning: #warning 检查 时钟 配置")))
       << built.out;
   EXPECT_TRUE(Exists(folder + "/Debug/" + os::GbkToUtf8("固件.hex")));
+  // The linker's memory file is named after the program, in Chinese: the plug-in's summary
+  // and the use against the device's limits (an 8052 unless the project names another).
+  EXPECT_TRUE(Contains(built.out, "Stack starts at")) << built.out;
+  EXPECT_TRUE(Contains(built.out, "Memory use:\n  code ")) << built.out;
+  EXPECT_TRUE(Contains(built.out, " of 8192 bytes  ")) << built.out;
+  EXPECT_TRUE(Contains(built.out, "  internal RAM ")) << built.out;
   // The file declares GBK and holds GBK.
   std::string text = Read(project);
   EXPECT_TRUE(Contains(text, "encoding=\"GBK\"") || Contains(text, "encoding=\"gbk\"")) << text;

@@ -263,8 +263,11 @@ TEST_F(CliTest, SetWorksThePageAndRefusesWhatThePageWouldNot) {
   std::string text = Read("demo.prj");
   const std::pair<const char*, const char*> refused[] = {
       {"colour=red", "unknown key colour"},
-      {"optimize=fast", "optimize=fast is not a goal the page offers"},
-      {"std=c77", "std=c77 is not a standard the page offers"},
+      {"optimize=fast", "optimize=fast: takes size, speed, default, debug"},
+      {"std=c77", "std=c77: takes c89, sdcc89, c99, sdcc99"},
+      {"model=huge", "model=huge: takes small, medium, large, flat24"},
+      {"in-build=on", "in-build is not a setting of the project"},
+      {"optimize=size", "optimize is given twice"},
       {"define=F_CPU=12", "give NAME=VALUE as cflags=-DNAME=VALUE"},
       {"define", "define is not KEY=VALUE"},
   };
@@ -275,6 +278,66 @@ TEST_F(CliTest, SetWorksThePageAndRefusesWhatThePageWouldNot) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_EQ(Read("demo.prj"), text) << assignment;
   }
+}
+
+// Lines of `pravex get` as arguments of `pravex set`.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST_F(CliTest, GetShowsWhatSetWroteAndSetTakesGetsLinesBackUnchanged) {
+  ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);
+  ASSERT_EQ(Pravex({"add", "demo.prj", "main.c", "boot.asm"}).exit_code, 0);
+  const std::vector<std::string> assignments = {
+      "device=Atmel/AT89C52", "model=large", "clock=11.0592", "code=0,0x8000",
+      "xdata=;0x8000,0x800", "output=out/fw", "debug-info=off", "include=inc;../common",
+      "lib-path=lib", "libs=m.lib;io.lib", "ldflags=--xram-size 2048", "pre-build=gen.sh;two.sh",
+      "post-build=;after"};
+  std::vector<std::string> args = {"set", "demo.prj"};
+  args.insert(args.end(), assignments.begin(), assignments.end());
+  Result set = Pravex(args);
+  ASSERT_EQ(set.exit_code, 0) << set.err;
+
+  Result got = Pravex({"get", "demo.prj"});
+  ASSERT_EQ(got.exit_code, 0) << got.err;
+  // The pages keep addresses in their own form.
+  for (const char* line : {"device=Atmel/AT89C52", "model=large", "clock=11.0592",
+                           "code=0x0000,0x8000", "xdata=;0x8000,0x0800", "output=out/fw",
+                           "type=program", "format=hex", "debug-info=off", "include=inc;../common",
+                           "std=sdcc89", "optimize=debug", "lib-path=lib", "libs=m.lib;io.lib",
+                           "ldflags=--xram-size 2048", "pre-compile=", "pre-build=gen.sh;two.sh",
+                           "post-build=;after"}) {
+    EXPECT_TRUE(Contains("\n" + got.out, std::string("\n") + line + "\n")) << line << "\n" << got.out;
+  }
+  std::string text = Read("demo.prj");
+  EXPECT_TRUE(Contains(text, "OutName=\"0,.\\out\\fw\"")) << text;
+  EXPECT_TRUE(Contains(text, "Inc=\"inc|../common\"")) << text;
+  EXPECT_TRUE(Contains(text, "CLK=\"11.059200\" SIMCLK=\"11.059200\"")) << text;
+
+  Result value = Pravex({"get", "demo.prj", "include"});
+  EXPECT_EQ(value.out, "inc;../common\n");
+
+  // Every value set again as get shows it: nothing to do, nothing written, no Rebuild mark.
+  std::vector<std::string> again = {"set", "demo.prj"};
+  for (const std::string& line : LinesOf(got.out)) again.push_back(line);
+  Result same = Pravex(again);
+  ASSERT_EQ(same.exit_code, 0) << same.err;
+  EXPECT_FALSE(Contains(same.out, "set ")) << same.out;
+  EXPECT_EQ(Read("demo.prj"), text);
+
+  // A file has its own keys; what it does not set comes from the enclosing level.
+  Result own = Pravex({"set", "demo.prj", "--file", "boot.asm", "in-build=off", "asflags=-l",
+                       "include=asm"});
+  ASSERT_EQ(own.exit_code, 0) << own.err;
+  Result file = Pravex({"get", "demo.prj", "--file", "boot.asm"});
+  EXPECT_EQ(file.out, "include=asm\ndefine=\nasflags=-l\nin-build=off\nown-settings=inherit\n");
+  Result wrong = Pravex({"get", "demo.prj", "--file", "boot.asm", "cflags"});
+  EXPECT_EQ(wrong.exit_code, 1);
+  EXPECT_TRUE(Contains(wrong.err, "cflags is not a setting of an assembler file")) << wrong.err;
 }
 
 }  // namespace

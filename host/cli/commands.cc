@@ -15,10 +15,13 @@
 #include "host/app/host_session.h"
 #include "host/app/host_slots.h"
 #include "host/app/project_file.h"
+#include "host/app/project_host_data.h"
 #include "host/app/project_lock.h"
 #include "host/cli/build_control.h"
 #include "host/app/project_paths.h"
 #include "host/cli/compile_database.h"
+#include "host/cli/memory_usage.h"
+#include "host/cli/setting_keys.h"
 #include "host/cli/simulator.h"
 #include "host/cli/terminal_output.h"
 #include "os/encoding.h"
@@ -58,7 +61,7 @@ ProjectPath NameProject(const std::string& path) {
   project.windows = AbsoluteWindowsPath(path);
   project.posix = os::ToPosixPath(project.windows);
   std::string canonical = os::RealFileSystem().Canonical(project.windows);
-  project.folder = canonical.substr(0, canonical.rfind('\\'));
+  project.folder = canonical.substr(0, os::LastSeparator(canonical));
   return project;
 }
 
@@ -71,13 +74,13 @@ void LockProject(ProjectPath* project) {
   });
   if (locked) return;
   // Without its folder there is nothing to lock; reading or writing the project says why.
-  std::string folder = os::ToPosixPath(project->windows.substr(0, project->windows.rfind('\\') + 1));
+  std::string folder = os::ToPosixPath(project->windows.substr(0, os::LastSeparator(project->windows) + 1));
   if (::access(folder.c_str(), F_OK) == 0) throw CommandError(error);
   project->lock.reset();
 }
 
 std::string BaseName(const std::string& windows_path) {
-  std::string name = windows_path.substr(windows_path.rfind('\\') + 1);
+  std::string name = windows_path.substr(os::LastSeparator(windows_path) + 1);
   size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
@@ -110,6 +113,13 @@ std::vector<XmlNode*> Configurations(XmlNode* root) {
     if (child->GetAttribute("Name") != nullptr) result.push_back(child);
   }
   return result;
+}
+
+XmlNode* ConfigurationNamed(XmlNode* root, const std::string& name) {
+  for (XmlNode* configuration : Configurations(root)) {
+    if (name == configuration->GetAttribute("Name")) return configuration;
+  }
+  return nullptr;
 }
 
 // The configuration to work with: the one named, else the first.
@@ -186,38 +196,13 @@ void RequireToolChain() {
       "/opt/Preference.ini to SDCC||||<bin folder of another SDCC>|"));
 }
 
-// Whether the build leaves the element out: the first IncBld other than 2 (inherit) on it or
-// a group above it decides.
-bool LeftOutOfBuild(const XmlNode* node) {
-  for (; node != nullptr; node = node->parent()) {
-    const XmlNode* settings = node->FindChild("SDCC_FileCfg");
-    if (settings == nullptr) continue;
-    int32_t include = 0;
-    settings->GetAttributeInt("IncBld", &include);
-    if (include != 2) return include == 0;
-  }
-  return false;
-}
-
-int CountBuildSources(const XmlNode* parent) {
-  int count = 0;
-  for (const XmlNode* child = parent->first_child(); child; child = child->next_sibling()) {
-    if (child->NameIs("Filter")) count += CountBuildSources(child);
-    int32_t type = 0;
-    child->GetAttributeInt("FileType", &type);
-    if (child->NameIs("File") && type >= 1 && type <= 3 && !LeftOutOfBuild(child)) ++count;
-  }
-  return count;
-}
-
 TerminalOptions TerminalOptionsFor(const ProjectOptions& options, const ProjectPath& project,
-                                   const std::string& current_folder, const XmlNode& root) {
+                                   const std::string& current_folder) {
   TerminalOptions terminal;
   terminal.ide_output = options.ide_output;
   terminal.colour = WantColour(options.no_color);
   terminal.project_folder = os::ToPosixPath(project.folder);
   terminal.current_folder = current_folder;
-  if (const XmlNode* files = root.FindChild("Files")) terminal.sources = CountBuildSources(files);
   return terminal;
 }
 
@@ -417,7 +402,7 @@ int New(const NewOptions& options) {
     throw CommandError(named + " is a folder; name the project file in it, e.g. " + named +
                        (named.back() == '/' || named.back() == '\\' ? "" : "/") + "firmware.prj");
   }
-  std::string file_name = project.windows.substr(project.windows.rfind('\\') + 1);
+  std::string file_name = project.windows.substr(os::LastSeparator(project.windows) + 1);
   if (file_name.find('.') == std::string::npos || file_name.back() == '.') {
     throw CommandError(options.project + " has no extension; name it " + options.project +
                        (file_name.back() == '.' ? "prj" : ".prj"));
@@ -535,6 +520,68 @@ int Show(const ProjectOptions& options) {
   return 0;
 }
 
+namespace {
+
+// The linker's memory file of the configuration's program: beside the program in the
+// intermediate folder, or the first one there, as the plug-in looks for it.
+std::string MemoryFileOf(const LoadedProject& loaded, const XmlNode& configuration) {
+  const XmlNode* list = configuration.FindChild("SDCC_List");
+  const XmlNode* output = configuration.FindChild("SDCC_Output");
+  const char* path = list ? list->GetAttribute("Path") : nullptr;
+  const char* out_name = output ? output->GetAttribute("OutName") : nullptr;
+  if (path == nullptr || out_name == nullptr) return "";
+  std::string folder = host::ResolveStoredPath(loaded.path.folder + "\\", path);
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  std::string stem = out_name;
+  stem = stem.substr(os::LastSeparator(stem) == std::string::npos ? 0 : os::LastSeparator(stem) + 1);
+  std::string beside = folder + "\\" + stem + ".mem";
+  if (os::RealFileSystem().Exists(beside)) return beside;
+  std::optional<std::string> first = os::RealFileSystem().FindFirst(folder + "\\*.mem");
+  return first ? folder + "\\" + *first : "";
+}
+
+// After a link: how much of the part's code, internal and external RAM the program takes.
+// The target page's regions say what the board has; without them the device database does.
+void PrintMemoryUse(const LoadedProject& loaded) {
+  XmlNode* configuration = nullptr;
+  for (XmlNode* candidate : Configurations(loaded.root.get())) {
+    if (loaded.configuration == candidate->GetAttribute("Name")) configuration = candidate;
+  }
+  if (configuration == nullptr) return;
+  const XmlNode* output = configuration->FindChild("SDCC_Output");
+  int32_t type = 0;
+  if (output != nullptr) output->GetAttributeInt("OutType", &type);
+  if (type != 0) return;
+  std::string path = MemoryFileOf(loaded, *configuration);
+  std::string text;
+  if (path.empty() || !os::RealFileSystem().ReadFile(path, &text)) return;
+  std::optional<MemoryUse> use = ParseMemoryFile(text);
+  if (!use) return;
+
+  MemoryLimits limits;
+  host::ConfigurationDevice named = host::DeviceOf(configuration);
+  if (named.name.empty()) named = {"Intel", "8052"};  // what the host starts the plug-in with
+  host::DeviceDatabase database;
+  std::string problem;
+  if (database.Open(host::FindHostFolder(), &problem)) {
+    if (std::optional<host::DeviceInfo> device = database.Find(named.vendor, named.name)) {
+      auto length = [&](const char* part) {
+        std::optional<std::pair<uint32_t, uint32_t>> range = host::MemoryRange(device->Memory(part));
+        return range ? range->second : 0u;
+      };
+      limits = {length("IROM"), length("IRAM"), length("XRAM")};
+    }
+  }
+  const char* code = configuration->GetAttribute("CodeSTR");
+  const char* data = configuration->GetAttribute("DataSTR");
+  if (uint32_t regions = code ? RegionsLength(code) : 0) limits.code = regions;
+  if (uint32_t regions = data ? RegionsLength(data) : 0) limits.external_ram = regions;
+  Print(FormatMemoryUse(*use, limits));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
 int Build(const ProjectOptions& options) {
   std::string user_folder = UserFolder();
   LoadedProject loaded = LoadWithConfiguration(options);
@@ -543,7 +590,7 @@ int Build(const ProjectOptions& options) {
   Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
   BuildControl control(options.jobs, options.timeout_seconds);
   TerminalOutput terminal(&session,
-                          TerminalOptionsFor(options, loaded.path, user_folder, *loaded.root));
+                          TerminalOptionsFor(options, loaded.path, user_folder));
   bool built = session.Build(options.rebuild);
   // Half a build's marks and header lists must not reach the project.
   if (BuildControl::Interrupted()) throw CommandError("interrupted; the project file is unchanged");
@@ -551,6 +598,9 @@ int Build(const ProjectOptions& options) {
   Finish(&session, loaded);
   if (!built) {
     throw CommandError("build failed" + MissingSections(loaded.root.get(), loaded.configuration));
+  }
+  if (terminal.plugin_text().find(" created - 0 error(s)") != std::string::npos) {
+    PrintMemoryUse(loaded);
   }
   return 0;
 }
@@ -582,7 +632,7 @@ int Compile(const ProjectOptions& options) {
   Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
   BuildControl control(0, options.timeout_seconds);
   TerminalOptions terminal_options =
-      TerminalOptionsFor(options, loaded.path, user_folder, *loaded.root);
+      TerminalOptionsFor(options, loaded.path, user_folder);
   terminal_options.sources = 1;
   TerminalOutput terminal(&session, terminal_options);
   bool compiled = session.CompileFile(file);
@@ -596,26 +646,25 @@ int Compile(const ProjectOptions& options) {
   return 0;
 }
 
-int Settings(const ProjectOptions& options) {
-  LoadedProject loaded = LoadWithConfiguration(options);
-  XmlNode* node = loaded.root.get();
+namespace {
+
+// The element whose sheet --file or --group names; the project element without either.
+XmlNode* SettingsNode(const ProjectOptions& options, const LoadedProject& loaded) {
   if (!options.group.empty()) {
-    node = FindGroup(loaded.root->FindChild("Files"), options.group);
+    XmlNode* node = FindGroup(loaded.root->FindChild("Files"), options.group);
     if (node == nullptr) throw CommandError("the project has no file group " + options.group);
-  } else if (!options.file.empty()) {
-    node = FindProjectFile(loaded.path, loaded.root.get(), options.file);
+    return node;
   }
-  if (options.actions.empty()) {
-    host::HostSession session;
-    Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
-    session.ShowSettings(node);
-    std::fflush(stdout);
-    SaveIfChanged(loaded.path, *loaded.root);
-    return 0;
-  }
+  if (!options.file.empty()) return FindProjectFile(loaded.path, loaded.root.get(), options.file);
+  return loaded.root.get();
+}
+
+// Works the sheet of node with the actions; the outcome the sheet left: "saved" or "unsaved".
+std::string WorkSheet(const LoadedProject& loaded, XmlNode* node,
+                      const std::vector<SheetAction>& actions) {
   // The plug-in's sheet reads the actions from the environment it shares with this
   // process, and leaves its outcome there.
-  std::string script = EncodeSheetActions(options.actions, os::RealFileSystem().CurrentFolder());
+  std::string script = EncodeSheetActions(actions, os::RealFileSystem().CurrentFolder());
   ::setenv(kSheetScriptVariable, script.c_str(), 1);
   ::unsetenv(kSheetOutcomeVariable);
   host::HostSession session;
@@ -629,6 +678,23 @@ int Settings(const ProjectOptions& options) {
   if (outcome.rfind("error\t", 0) == 0) throw CommandError(outcome.substr(6));
   if (outcome.empty()) throw CommandError("the settings sheet did not open");
   if (outcome == "saved") SaveIfChanged(loaded.path, *loaded.root);
+  return outcome;
+}
+
+}  // namespace
+
+int Settings(const ProjectOptions& options) {
+  LoadedProject loaded = LoadWithConfiguration(options);
+  XmlNode* node = SettingsNode(options, loaded);
+  if (options.actions.empty()) {
+    host::HostSession session;
+    Open(&session, loaded.path, loaded.root.get(), loaded.configuration);
+    session.ShowSettings(node);
+    std::fflush(stdout);
+    SaveIfChanged(loaded.path, *loaded.root);
+    return 0;
+  }
+  WorkSheet(loaded, node, options.actions);
   return 0;
 }
 
@@ -712,15 +778,6 @@ double ReadClock(const LoadedProject& loaded) {
   return 12;
 }
 
-// The device the project names (its Device element's Name, when the host recorded one).
-std::string DeviceName(const XmlNode& root) {
-  for (const XmlNode* child = root.first_child(); child; child = child->next_sibling()) {
-    if (!child->NameIs("Device")) continue;
-    if (const char* name = child->GetAttribute("Name")) return name;
-  }
-  return "";
-}
-
 void CollectSources(XmlNode* parent, std::vector<XmlNode*>* sources) {
   for (XmlNode* child = parent->first_child(); child; child = child->next_sibling()) {
     if (child->NameIs("Filter")) {
@@ -749,7 +806,7 @@ int Run(const RunOptions& options) {
     // Read and let go: the build below takes the project's lock itself.
     LoadedProject loaded = LoadWithConfiguration(build);
     output = ReadOutput(loaded);
-    device = DeviceName(*loaded.root);
+    device = host::DeviceOf(ConfigurationNamed(loaded.root.get(), loaded.configuration)).name;
     clock_mhz = ReadClock(loaded);
   }
   if (output.type != 0) {
@@ -852,80 +909,99 @@ int Compdb(const ProjectOptions& options) {
 
 namespace {
 
-// A readable key carried out on the page a user would use: the actions a user takes there.
-// Values come as GBK; the sheet reads typed text as the terminal gives it.
-std::vector<SheetAction> ActionsForKey(const std::string& key, const std::string& value) {
-  std::string typed = os::GbkToTerminal(value);
-  if (key == "define") {
-    // The field takes what a user can type into it; anything else would vanish unseen.
-    for (char c : value) {
-      bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '$' || c == '.' || c == ' ';
-      if (!name) {
-        throw CommandError("define=" + value + ": the page takes names of letters, digits, _, $ "
-                           "and . separated by blanks; give NAME=VALUE as cflags=-DNAME=VALUE");
-      }
-    }
-    return {{"tab", "C/C++"}, {"clear", "1095"}, {"type", "1095=" + typed}};
+SettingScope ScopeOf(const LoadedProject& loaded, const XmlNode* node) {
+  SettingScope scope;
+  scope.configuration = ConfigurationNamed(loaded.root.get(), loaded.configuration);
+  scope.project_folder = os::ToPosixPath(loaded.path.folder);
+  if (node != loaded.root.get()) {
+    scope.element = node;
+    scope.kind = node->NameIs("Filter") ? SettingScopeKind::kGroup : ScopeOfFile(*node);
   }
-  if (key == "cflags") {
-    return {{"tab", "C/C++"}, {"clear", "1106"}, {"type", "1106=" + typed}};
-  }
-  if (key == "std") {
-    static const char* const kStandards[] = {"c89", "sdcc89", "c99", "sdcc99"};
-    for (int i = 0; i < 4; ++i) {
-      if (value == kStandards[i]) return {{"tab", "C/C++"}, {"choose", "1008=" + std::to_string(i)}};
-    }
-    throw CommandError("std=" + value + " is not a standard the page offers: c89, sdcc89, c99, sdcc99");
-  }
-  if (key == "optimize") {
-    static const char* const kGoals[] = {"size", "speed", "default", "debug"};
-    for (int i = 0; i < 4; ++i) {
-      if (value == kGoals[i]) return {{"tab", "C/C++"}, {"choose", "1025=" + std::to_string(i)}};
-    }
-    throw CommandError("optimize=" + value + " is not a goal the page offers: size, speed, default, debug");
-  }
-  throw CommandError("unknown key " + key + "; the keys set takes are define, cflags, std, optimize");
+  return scope;
 }
 
 }  // namespace
 
+int Get(const GetOptions& options) {
+  ProjectOptions project;
+  project.project = options.project;
+  project.configuration = options.configuration;
+  project.file = options.file;
+  project.group = options.group;
+  LoadedProject loaded;
+  loaded.path = NameProject(options.project);
+  loaded.root = Load(&loaded.path, false);
+  loaded.configuration = ChooseConfiguration(loaded.root.get(), options.configuration);
+  SettingScope scope = ScopeOf(loaded, SettingsNode(project, loaded));
+  if (!options.key.empty()) {
+    Print(FindSettingKey(options.key, scope).read(scope) + "\n");
+  } else {
+    for (const SettingKey* key : KeysOf(scope)) Print(std::string(key->name) + "=" + key->read(scope) + "\n");
+  }
+  std::fflush(stdout);
+  return 0;
+}
+
 int Set(const SetOptions& options) {
-  // Every assignment is checked before the sheet opens, so a wrong one writes nothing.
-  ProjectOptions sheet;
-  sheet.project = options.project;
-  sheet.configuration = options.configuration;
-  sheet.file = options.file;
-  sheet.group = options.group;
+  ProjectOptions project;
+  project.project = options.project;
+  project.configuration = options.configuration;
+  project.file = options.file;
+  project.group = options.group;
+  LoadedProject loaded = LoadWithConfiguration(project);
+  XmlNode* node = SettingsNode(project, loaded);
+  SettingScope scope = ScopeOf(loaded, node);
+  // Every assignment is checked before the sheet opens, so a wrong one writes nothing; one
+  // that holds the value already is left out, so that it marks nothing for a rebuild.
+  std::vector<SheetAction> actions;
+  std::vector<std::string> changed, kept;
+  std::set<std::string> seen;
   for (const std::string& assignment : options.assignments) {
     size_t equals = assignment.find('=');
     if (equals == std::string::npos || equals == 0) {
       throw CommandError(assignment + " is not KEY=VALUE");
     }
-    for (SheetAction& action : ActionsForKey(assignment.substr(0, equals), assignment.substr(equals + 1))) {
-      sheet.actions.push_back(std::move(action));
+    std::string name = assignment.substr(0, equals), value = assignment.substr(equals + 1);
+    const SettingKey& key = FindSettingKey(name, scope);
+    std::vector<SheetAction> steps = key.actions(scope, value);
+    // Each key's steps start from what the project holds; a second value would undo them.
+    if (!seen.insert(name).second) throw CommandError(name + " is given twice");
+    if (HoldsValue(key, scope, value)) {
+      kept.push_back(assignment);
+      continue;
+    }
+    changed.push_back(assignment);
+    for (SheetAction& step : steps) actions.push_back(std::move(step));
+  }
+  if (!actions.empty()) {
+    actions.push_back({"ok", ""});
+    // The sheet prints itself after the actions; set says what it did instead.
+    int saved_stdout = ::dup(STDOUT_FILENO);
+    std::fflush(stdout);
+    std::FILE* null = std::fopen("/dev/null", "w");
+    if (null != nullptr) ::dup2(::fileno(null), STDOUT_FILENO);
+    auto restore = [&] {
+      std::fflush(stdout);
+      ::dup2(saved_stdout, STDOUT_FILENO);
+      ::close(saved_stdout);
+      if (null != nullptr) std::fclose(null);
+    };
+    std::string outcome;
+    try {
+      outcome = WorkSheet(loaded, node, actions);
+    } catch (...) {
+      restore();
+      throw;
+    }
+    restore();
+    // A page that refuses its values keeps the sheet open; OK then saved nothing.
+    if (outcome != "saved") {
+      throw CommandError("the settings page refused the values (see its message above); the "
+                         "project file is unchanged");
     }
   }
-  sheet.actions.push_back({"ok", ""});
-  // The sheet prints itself after the actions; set says what it did instead.
-  int saved_stdout = ::dup(STDOUT_FILENO);
-  std::fflush(stdout);
-  std::FILE* null = std::fopen("/dev/null", "w");
-  if (null != nullptr) ::dup2(::fileno(null), STDOUT_FILENO);
-  auto restore = [&] {
-    std::fflush(stdout);
-    ::dup2(saved_stdout, STDOUT_FILENO);
-    ::close(saved_stdout);
-    if (null != nullptr) std::fclose(null);
-  };
-  try {
-    Settings(sheet);
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
-  for (const std::string& assignment : options.assignments) Print("set " + assignment + "\n");
+  for (const std::string& assignment : changed) Print("set " + assignment + "\n");
+  for (const std::string& assignment : kept) Print("unchanged " + assignment + "\n");
   return 0;
 }
 

@@ -53,6 +53,14 @@ struct SetOptions {
   std::string group;
 };
 
+struct GetOptions {
+  std::string project;
+  std::string key;  // empty: every key
+  std::string configuration;
+  std::string file;
+  std::string group;
+};
+
 struct DevicesOptions {
   std::string text;  // only devices whose vendor or name holds it; empty: all
 };
@@ -69,5 +77,6 @@ int Remove(const AddOptions& options);
 int Run(const RunOptions& options);
 int Compdb(const ProjectOptions& options);
 int Set(const SetOptions& options);
+int Get(const GetOptions& options);
 
 }  // namespace cli

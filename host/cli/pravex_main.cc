@@ -120,15 +120,29 @@ int main(int argc, char** argv) {
       "set", "Change settings by name, through the settings page a user would use");
   set_verb->add_option("project", set_options.project, "The project file (.prj)")->required();
   set_verb->add_option("assignments", set_options.assignments,
-                       "KEY=VALUE: define (as typed in the page), cflags (further switches), "
-                       "std (c89, sdcc89, c99, sdcc99), optimize (size, speed, default, debug)")
+                       "KEY=VALUE; pravex get PROJECT lists the keys with their values, the "
+                       "README describes them")
       ->required();
   CLI::Option* set_file = set_verb->add_option("--file", set_options.file, "A file of the project");
   set_verb->add_option("--group", set_options.group, "A file group of the project")->excludes(set_file);
   set_verb->add_option("--config", set_options.configuration, "The configuration to change");
   set_verb->callback([&] { result = cli::Set(set_options); });
-  Examples(set_verb, "  pravex set firmware.prj define=\"F_CPU=11059200;DEBUG\" optimize=size\n"
-                     "  pravex set firmware.prj --file src/isr.c cflags=--stack-auto");
+  Examples(set_verb, "  pravex set firmware.prj include=\"inc;drivers\" model=large clock=11.0592\n"
+                     "  pravex set firmware.prj code=0,0x8000 xdata=0x8000,0x800 type=program\n"
+                     "  pravex set firmware.prj --file src/isr.c cflags=--stack-auto optimize=speed\n"
+                     "  pravex set firmware.prj --group Drivers in-build=off");
+
+  cli::GetOptions get_options;
+  CLI::App* get_verb = app.add_subcommand(
+      "get", "Print the settings by name, in the form set takes them");
+  get_verb->add_option("project", get_options.project, "The project file (.prj)")->required();
+  get_verb->add_option("key", get_options.key, "Only this key's value");
+  CLI::Option* get_file = get_verb->add_option("--file", get_options.file, "A file of the project");
+  get_verb->add_option("--group", get_options.group, "A file group of the project")->excludes(get_file);
+  get_verb->add_option("--config", get_options.configuration, "The configuration to read");
+  get_verb->callback([&] { result = cli::Get(get_options); });
+  Examples(get_verb, "  pravex get firmware.prj\n  pravex get firmware.prj include\n"
+                     "  pravex get firmware.prj --file src/isr.c");
 
   cli::ProjectOptions show_options;
   AddProjectVerb(&app, "show", "Print the project's elements and settings", &show_options,

@@ -50,6 +50,7 @@ TerminalOutput::TerminalOutput(host::HostSession* session, TerminalOptions optio
   host::SetOutputSink([this](std::string_view gbk) { Write(gbk); });
   if (options_.ide_output) return;
   session_->ObserveToolOutput(&TerminalOutput::ObserveRaw);
+  session_->ObservePlan(&TerminalOutput::ObservePlan);
   // The plug-in assembles through the host itself.
   host::SetProcessObserver([this](const std::string& command, const std::string& output) {
     if (IsAssembler(command) && !output.empty()) pending_raw_ = output;
@@ -58,6 +59,7 @@ TerminalOutput::TerminalOutput(host::HostSession* session, TerminalOptions optio
 
 TerminalOutput::~TerminalOutput() {
   session_->ObserveToolOutput(nullptr);
+  session_->ObservePlan(nullptr);
   host::SetProcessObserver(nullptr);
   host::SetOutputSink(nullptr);
   current = nullptr;
@@ -70,6 +72,11 @@ void TerminalOutput::ObserveRaw(const char* text, int32_t length) {
   } else {
     current->pending_raw_.assign(text, static_cast<size_t>(length));
   }
+}
+
+// The sources that are out of date, not all of the project's: one edited file compiles [1/1].
+void TerminalOutput::ObservePlan(int32_t sources) {
+  if (current != nullptr) current->options_.sources = sources;
 }
 
 std::string TerminalOutput::Paint(const std::string& line, const char* colour) const {

@@ -20,7 +20,7 @@ struct TerminalOptions {
   bool colour = false;
   std::string project_folder;  // POSIX: where the tools run, what their names are relative to
   std::string current_folder;  // POSIX: what the printed names are relative to
-  int sources = 0;             // the N of "[n/N]": the sources that take part in the build
+  int sources = 0;             // the N of "[n/N]" until the build says how many it compiles
 };
 
 // Colours when standard output is a terminal, unless --no-color or NO_COLOR says otherwise.
@@ -42,6 +42,7 @@ class TerminalOutput {
 
  private:
   static void ObserveRaw(const char* text, int32_t length);
+  static void ObservePlan(int32_t sources);
   void Write(std::string_view gbk);
   std::string Paint(const std::string& line, const char* colour) const;
   std::string FormatRaw(const std::string& raw);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "os/file_system.h"
+#include "os/paths.h"
 
 namespace make {
 namespace {
@@ -13,7 +14,7 @@ std::string ProgramName(const std::string& command) {
   std::vector<std::string> args = os::SplitCommandLine(command);
   if (args.empty()) return "the tool";
   const std::string& program = args.front();
-  size_t slash = program.find_last_of("\\/");
+  size_t slash = os::LastSeparator(program);
   return slash == std::string::npos ? program : program.substr(slash + 1);
 }
 

@@ -7,6 +7,7 @@
 // called from the thread that called into this library, one request at a time.
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -40,6 +41,7 @@ struct MakeState {
   std::string project_folder;     // Windows form, with its trailing "\"
   XmlNode* root = nullptr;
   ToolOutputFn observer = nullptr;  // the host's view of raw tool output
+  void (*planner)(int32_t) = nullptr;  // told how many sources a build will compile
 };
 
 MakeState& State() {
@@ -81,7 +83,7 @@ std::string OutputPath(const XmlNode* configuration) {
   std::string out_name = Attribute(output, "OutName");
   if (out_name.size() < 2) return "";
   out_name = out_name.substr(2);
-  size_t slash = out_name.rfind('\\');
+  size_t slash = os::LastSeparator(out_name);
   std::string folder = slash == std::string::npos ? "" : out_name.substr(0, slash);
   std::string name = slash == std::string::npos ? out_name : out_name.substr(slash + 1);
   int32_t type = 0, format = 0;
@@ -232,10 +234,54 @@ struct BuildWalk {
     return true;
   }
 
-  bool OutOfDate(XmlNode* file, const std::string& object, const std::string& relative) {
-    if (ObjectOutOfDate(object, ResolveProjectPath(relative))) return true;
-    std::string command = QueryCommand(file);
-    return !command.empty() && command != log->CommandOf(object);
+  // Decided for every file before the first command starts, so that the host can tell how
+  // many sources this build compiles; what one compile writes changes no other file's state.
+  std::map<const XmlNode*, bool> out_of_date;
+  int planned_sources = 0;
+
+  void Plan(XmlNode* parent) {
+    for (XmlNode* child = parent->first_child(); child; child = child->next_sibling()) {
+      if (child->NameIs("Filter")) Plan(child);
+      if (!child->NameIs("File")) continue;
+      std::string relative = Attribute(child, "RelativePath");
+      std::string output = Attribute(child, "Output");
+      int32_t type = 0;
+      child->GetAttributeInt("FileType", &type);
+      bool stale = rebuild_all;
+      // The plug-in assembles a file while it answers, so an assembler file has no command
+      // to compare; whether it takes part in the build the tree says.
+      std::string command = type == 2 ? "" : QueryCommand(child);
+      if (!relative.empty() && !output.empty() && !stale) {
+        std::string object = intermediate_folder + "\\" + output;
+        stale = ObjectOutOfDate(object, ResolveProjectPath(relative)) ||
+                (!command.empty() && command != log->CommandOf(object));
+      }
+      out_of_date[child] = stale;
+      bool built = type == 2 ? InBuild(child) : (type == 1 || type == 3) && !command.empty();
+      if (built && (stale || RebuildMarked(child))) ++planned_sources;
+    }
+  }
+
+  // The first IncBld other than 2 (as the enclosing level) on the file or a group above it.
+  static bool InBuild(const XmlNode* file) {
+    for (const XmlNode* node = file; node != nullptr; node = node->parent()) {
+      const XmlNode* settings = node->FindChild("SDCC_FileCfg");
+      int32_t include = 2;
+      if (settings != nullptr) settings->GetAttributeInt("IncBld", &include);
+      if (include != 2) return include != 0;
+    }
+    return true;
+  }
+
+  // The plug-in compiles a file whose own mark, or that of a group right above it, is set.
+  static bool RebuildMarked(const XmlNode* file) {
+    for (const XmlNode* node = file; node != nullptr; node = node->parent()) {
+      if (node != file && !node->NameIs("Filter")) break;
+      int32_t mark = 0;
+      node->GetAttributeInt("Rebuild", &mark);
+      if (mark != 0) return true;
+    }
+    return false;
   }
 
   bool VisitFile(XmlNode* file) {
@@ -248,7 +294,7 @@ struct BuildWalk {
     std::string object;
     if (!relative.empty() && !output.empty()) {
       object = intermediate_folder + "\\" + output;
-      if (!out_of_date) out_of_date = OutOfDate(file, object, relative);
+      out_of_date = out_of_date || this->out_of_date[file];
     }
     // The plug-in assembles a file itself while it answers; what ran before is shown first.
     if (type == 2 && out_of_date) runner->WaitAll();
@@ -292,7 +338,7 @@ bool LinkOutOfDate(const BuildWalk& walk, const std::string& output_path) {
 
 // What the linker writes before the plug-in moves it to the output folder.
 std::string LinkerCopy(const std::string& intermediate_folder, const std::string& output_path) {
-  size_t slash = output_path.rfind('\\');
+  size_t slash = os::LastSeparator(output_path);
   return intermediate_folder + "\\" +
          (slash == std::string::npos ? output_path : output_path.substr(slash + 1));
 }
@@ -311,6 +357,8 @@ int32_t Build(const char* configuration_name, int32_t rebuild_all) {
   Finisher finisher{&log, {}};
   JobRunner runner(JobCount(), State().timeout_seconds, [&finisher](Job& job) { finisher(job); });
   walk.runner = &runner;
+  walk.Plan(files);
+  if (State().planner != nullptr) State().planner(walk.planned_sources);
   walk.Walk(files);
   runner.WaitAll();
   if (State().cancelled.load()) {
@@ -403,3 +451,6 @@ ORM_EXPORT void** OrmMakeTable() { return State().make_table; }
 
 // For a host that shows tool messages in the tool's own words beside the plug-in's counting.
 ORM_EXPORT void OrmMakeObserveOutput(ToolOutputFn observer) { State().observer = observer; }
+
+// For a host that counts the sources a build compiles: called once a build, before the first.
+ORM_EXPORT void OrmMakeObservePlan(void (*planner)(int32_t sources)) { State().planner = planner; }

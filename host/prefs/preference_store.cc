@@ -8,6 +8,7 @@
 #include <string>
 
 #include "os/dynamic_library.h"
+#include "os/paths.h"
 #include "os/profile.h"
 #include "abi/export.h"
 #include "abi/interface.h"
@@ -30,7 +31,7 @@ std::string LowerCase(std::string text) {
 std::string FindProfilePath() {
   std::string path = os::ModuleFileOf(reinterpret_cast<const void*>(&FindProfilePath));
   if (path.empty()) return "";
-  path.erase(path.rfind('\\') + 1);
+  path.erase(os::LastSeparator(path) + 1);
   return path + "Preference.ini";
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "os/encoding.h"
 #include "os/paths.h"
 #include "testing/test_support.h"
 
@@ -138,6 +139,9 @@ TEST_F(FileSystemTest, FindFirstMatchesFileNamesOnly) {
   EXPECT_EQ(fs_.FindFirst(dir_.Win("*")), "a.mem");
   EXPECT_EQ(fs_.FindFirst(dir_.Win("*.hex")), std::nullopt);
   EXPECT_EQ(fs_.FindFirst(dir_.Win("missing\\*.mem")), std::nullopt);
+  // Found under its UTF-8 name on the system, handed back in GBK like every name inside.
+  dir_.Write(GbkToUtf8("固件.map"), "");
+  EXPECT_EQ(fs_.FindFirst(dir_.Win("*.map")), "固件.map");
 }
 
 TEST(WildcardTest, MatchesStarAndQuestionMark) {

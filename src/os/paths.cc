@@ -12,14 +12,21 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// A byte from 0x81 to 0xFE starts a two-byte GBK character, whose second byte may be the
+// one of "\" (0x5C in "乗", "表" and many more) without being a separator.
+size_t CharLength(std::string_view text, size_t i) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  return c >= 0x81 && c <= 0xFE && i + 1 < text.size() ? 2 : 1;
+}
+
 bool HasDrive(std::string_view path) {
   return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
 std::string SwapSeparators(std::string_view path, char from, char to) {
   std::string result(path);
-  for (char& c : result) {
-    if (c == from) c = to;
+  for (size_t i = 0; i < result.size(); i += CharLength(result, i)) {
+    if (result[i] == from) result[i] = to;
   }
   return result;
 }
@@ -78,7 +85,7 @@ std::string ResolvePath(std::string_view folder, std::string_view path) {
   while (i < rest.size()) {
     while (i < rest.size() && IsSeparator(rest[i])) ++i;
     size_t start = i;
-    while (i < rest.size() && !IsSeparator(rest[i])) ++i;
+    while (i < rest.size() && !IsSeparator(rest[i])) i += CharLength(rest, i);
     std::string_view part = rest.substr(start, i - start);
     if (part.empty() || part == ".") continue;
     if (part == "..") {
@@ -93,6 +100,14 @@ std::string ResolvePath(std::string_view folder, std::string_view path) {
     result += parts[k];
   }
   return result;
+}
+
+size_t LastSeparator(std::string_view path) {
+  size_t last = std::string_view::npos;
+  for (size_t i = 0; i < path.size(); i += CharLength(path, i)) {
+    if (IsSeparator(path[i])) last = i;
+  }
+  return last;
 }
 
 std::string FullPathName(std::string_view path, size_t max_length) {

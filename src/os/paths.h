@@ -14,6 +14,10 @@ namespace os {
 std::string ToPosixPath(std::string_view windows_path);
 std::string ToWindowsPath(std::string_view posix_path);
 
+// Where the last "\" or "/" of a GBK path stands (npos for none); the second byte of a
+// two-byte character is never taken for one.
+size_t LastSeparator(std::string_view path);
+
 // True for "X:\..." and "X:/..." (a drive letter, a colon and a separator).
 bool IsWindowsAbsolute(std::string_view path);
 

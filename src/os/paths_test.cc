@@ -33,6 +33,17 @@ TEST(PathsTest, ConvertsBothWays) {
   EXPECT_EQ(ToWindowsPath("/mnt/c/Keil"), "Z:\\mnt\\c\\Keil");
 }
 
+// In GBK "乗" is 0x81 0x5C and "俓" 0x82 0x5C: their second byte is the one of "\".
+TEST(PathsTest, ASecondByteOfBackslashIsNoSeparator) {
+  const std::string posix = reinterpret_cast<const char*>(u8"/p/乗/俓.c");
+  EXPECT_EQ(ToPosixPath("Z:\\p\\乗\\俓.c"), posix);
+  EXPECT_EQ(ToWindowsPath(posix), "Z:\\p\\乗\\俓.c");
+  EXPECT_EQ(ToPosixPath("乗\\a.c"), reinterpret_cast<const char*>(u8"乗/a.c"));
+  EXPECT_EQ(ResolvePath("Z:\\p", "乗\\..\\俓\\.\\a.c"), "Z:\\p\\俓\\a.c");
+  EXPECT_EQ(LastSeparator("Z:\\p\\俓"), 4u);
+  EXPECT_EQ(LastSeparator("俓"), std::string_view::npos);
+}
+
 TEST(PathsTest, ResolvesAgainstFolder) {
   struct Case {
     const char* path;

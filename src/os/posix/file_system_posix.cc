@@ -77,7 +77,7 @@ bool CopyReplacing(const std::string& from, const std::string& to) {
 
 // Splits "Z:\p\Debug\*.mem" into the POSIX folder and the last component.
 void SplitPattern(const std::string& pattern, std::string* folder, std::string* name) {
-  size_t slash = pattern.find_last_of("\\/");
+  size_t slash = LastSeparator(pattern);
   if (slash == std::string::npos) {
     *folder = ".";
     *name = pattern;
@@ -147,7 +147,10 @@ class PosixFileSystem : public FileSystem {
     for (const std::string& name : ListPosixFolder(folder)) {
       if (!MatchWildcard(name_pattern, name)) continue;
       struct stat st;
-      if (::stat((folder + "/" + name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+      // The listing speaks GBK, the system UTF-8.
+      if (::stat((folder + "/" + GbkToUtf8(name)).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        continue;
+      }
       return name;  // the listing is sorted, so this is the first
     }
     return first;
