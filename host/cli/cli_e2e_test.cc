@@ -243,4 +243,44 @@ TEST_F(CliBuildTest, ChineseNamesWithBlanksBuildAndTheProjectFileIsGbk) {
   EXPECT_EQ(Read(project), text);
 }
 
+// In GBK "乗" and "俓" end in the byte of "\\" (0x5C): neither may split a path, on the way to
+// the system or back. A folder, a source and an include folder with such names, the include
+// folder set by name: added, built, cleaned and run.
+TEST_F(CliBuildTest, CharactersEndingInTheBackslashByteAreNoSeparators) {
+  const std::string folder = os::GbkToUtf8("乗");
+  ASSERT_EQ(::mkdir((folder_ + "/" + folder).c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((folder_ + "/" + folder + "/" + os::GbkToUtf8("俓inc")).c_str(), 0755), 0);
+  Write(folder + "/" + os::GbkToUtf8("俓inc/乗.h"), "#define DIGIT '7'\n");
+  Write(folder + "/" + os::GbkToUtf8("俓.c"),
+        os::GbkToUtf8("#include <8052.h>\n#include \"乗.h\"\n"
+                      "__xdata __at(0xffff) volatile unsigned char sif;\n"
+                      "static void put(char c) { SBUF = c; while (!TI) ; TI = 0; }\n"
+                      "void main(void) {\n"
+                      "  SCON = 0x50; TMOD = 0x20; TH1 = 0xFD; TR1 = 1; TI = 0;\n"
+                      "  put(DIGIT); put('\\n'); sif = 's'; while (1) ;\n"
+                      "}\n"));
+  const std::string project = folder + "/" + os::GbkToUtf8("乗.prj");
+  ASSERT_EQ(Pravex({"new", project}).exit_code, 0);
+  Result added = Pravex({"add", project, folder + "/" + os::GbkToUtf8("俓.c")});
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  EXPECT_EQ(added.out, os::GbkToUtf8("added .\\俓.c\n"));
+  Result set = Pravex({"set", project, "include=" + os::GbkToUtf8("俓inc")});
+  ASSERT_EQ(set.exit_code, 0) << set.err;
+
+  Result built = Pravex({"build", project});
+  ASSERT_EQ(built.exit_code, 0) << built.out << built.err;
+  EXPECT_TRUE(Contains(built.out, os::GbkToUtf8("[1/1] Compiling 俓.c..."))) << built.out;
+  EXPECT_TRUE(Exists(folder + "/Debug/" + os::GbkToUtf8("俓.rel")));
+  EXPECT_TRUE(Exists(folder + "/Debug/" + os::GbkToUtf8("乗.hex")));
+  EXPECT_TRUE(Contains(built.out, "Memory use:")) << built.out;
+
+  Result ran = Pravex({"run", project, "--timeout", "20"});
+  ASSERT_EQ(ran.exit_code, 0) << ran.out << ran.err;
+  EXPECT_TRUE(Contains(ran.out, "\n7\n")) << ran.out;
+
+  ASSERT_EQ(Pravex({"clean", project}).exit_code, 0);
+  EXPECT_FALSE(Exists(folder + "/Debug/" + os::GbkToUtf8("俓.rel")));
+  EXPECT_FALSE(Exists(folder + "/Debug/" + os::GbkToUtf8("乗.hex")));
+}
+
 }  // namespace

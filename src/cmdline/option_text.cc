@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "abi/xml_node.h"
+#include "os/paths.h"
 
 namespace cmdline {
 
@@ -20,7 +21,7 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 }
 
 std::string DoubleTrailingBackslash(const std::string& folder) {
-  if (!folder.empty() && folder.back() == '\\') return folder + '\\';
+  if (!folder.empty() && os::LastSeparator(folder) == folder.size() - 1) return folder + '\\';
   return folder;
 }
 

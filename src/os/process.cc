@@ -5,6 +5,13 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A GBK lead byte: its second byte may be the one of "\" or of a quote's neighbours, and
+// belongs to the character, as it does when Windows splits the line in UTF-16.
+bool IsGbkLead(char c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  return byte >= 0x81 && byte <= 0xFE;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {
@@ -43,6 +50,13 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
       continue;
     }
     in_arg = true;
+    if (IsGbkLead(c) && i + 1 < line.size()) {
+      arg.append(backslashes, '\\');
+      backslashes = 0;
+      arg.append(line.substr(i, 2));
+      i += 2;
+      continue;
+    }
     if (c == '\\') {
       ++backslashes;
       ++i;

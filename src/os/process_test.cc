@@ -43,6 +43,8 @@ TEST(SplitCommandLineTest, FollowsWindowsRules) {
       {"p \"\"\"x\"", {"p", "\"x"}},
       {"p tail\\", {"p", "tail\\"}},
       {"p \"open quote", {"p", "open quote"}},
+      // In GBK "乗" ends in the byte of "\\": it does not escape the quote after it.
+      {"p \"Z:\\p\\乗\" x", {"p", "Z:\\p\\乗", "x"}},
   };
   for (const Case& c : kCases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
 }
@@ -53,6 +55,7 @@ TEST(MapCommandLineTest, MapsWindowsPathsInArguments) {
   std::filesystem::create_directories(dir.posix() + "/src");
   std::filesystem::create_directories(dir.posix() + "/bin");
   dir.Write("bin/tool", "");
+  std::filesystem::create_directories(dir.posix() + reinterpret_cast<const char*>(u8"/乗"));
   const std::string d = dir.posix();
   struct Case {
     std::string line;
@@ -66,6 +69,7 @@ TEST(MapCommandLineTest, MapsWindowsPathsInArguments) {
       {"tool -Isrc\\inc a\\n 10\\2", {"tool", "-Isrc/inc", "a\\n", "10\\2"}},  // escapes stay
       {"bin\\tool.exe x", {"bin/tool", "x"}},  // exec resolves it in the working folder
       {"\"" + ToWindowsPath(d) + "\\bin\\tool.exe\"", {d + "/bin/tool"}},
+      {"tool \"乗\\俓.c\"", {"tool", reinterpret_cast<const char*>(u8"乗/俓.c")}},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(MapCommandLine(c.line, dir.Win()), c.args) << c.line;

@@ -41,7 +41,7 @@ std::string ProjectSession::MakeRelativePath(const std::string& path) const {
     if (c == '/') c = '\\';
   }
   // A folder named with its trailing separator keeps it: pages join file names to it.
-  const bool folder_form = result.back() == '\\';
+  const bool folder_form = os::LastSeparator(result) == result.size() - 1;
   // A file reached through a linked folder and directly is one file; with the links resolved
   // on both sides it gets one name.
   if (os::IsWindowsAbsolute(base) && os::IsWindowsAbsolute(result)) {

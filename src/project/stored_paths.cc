@@ -54,7 +54,7 @@ std::string ResolveStoredPath(const std::string& folder, const std::string& path
 }
 
 std::string_view PathFolder(std::string_view path) {
-  size_t slash = path.rfind('\\');
+  size_t slash = os::LastSeparator(path);
   return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
 }
 
@@ -63,7 +63,7 @@ std::string_view PathFolderWithSeparator(std::string_view path) {
 }
 
 std::string_view PathFileName(std::string_view path) {
-  size_t slash = path.rfind('\\');
+  size_t slash = os::LastSeparator(path);
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 

@@ -84,13 +84,27 @@ size_t FindDrivePath(const std::string& arg) {
   return std::string::npos;
 }
 
+// The first "\" of a GBK text that is not the second byte of a two-byte character.
+size_t FirstSeparator(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x81 && c <= 0xFE) {
+      ++i;
+    } else if (c == '\\') {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
 // A relative Windows path is recognised when it starts with ".\" or "..\", or when its first
 // component exists in the working folder; other backslashes (escapes in a user's command)
 // are left alone.
 bool LooksLikeRelativePath(const std::string& text, const std::string& folder) {
-  if (text.find('\\') == std::string::npos) return false;
+  size_t separator = FirstSeparator(text);
+  if (separator == std::string::npos) return false;
   if (text.rfind(".\\", 0) == 0 || text.rfind("..\\", 0) == 0) return true;
-  std::string first = text.substr(0, text.find('\\'));
+  std::string first = text.substr(0, separator);
   return !first.empty() && PathExists(folder + "/" + GbkToUtf8(first));
 }
 

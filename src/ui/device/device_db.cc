@@ -60,7 +60,7 @@ uint32_t DeviceClockHz(const DeviceRecord* record) {
 std::string HostProgramFolder() {
   if (!FolderOverride().empty()) return FolderOverride();
   std::string program = os::ProgramFile();
-  size_t slash = program.rfind('\\');
+  size_t slash = os::LastSeparator(program);
   return slash == std::string::npos ? "" : program.substr(0, slash);
 }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "os/encoding.h"
+#include "os/paths.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/framework/sheet_render.h"
@@ -116,7 +117,7 @@ std::optional<FolderChoice> ConsoleUiServices::BrowseForFolder(const std::string
   auto line = ReadLine();
   if (!line || Trim(*line).empty()) return std::nullopt;
   std::string path = os::Utf8ToGbk(Trim(*line));
-  size_t slash = path.find_last_of("\\/");
+  size_t slash = os::LastSeparator(path);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   return FolderChoice{path, name};
 }

@@ -8,6 +8,7 @@
 #include "ui/framework/dialog.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/framework/user_actions.h"
+#include "os/paths.h"
 
 namespace ui {
 
@@ -413,7 +414,7 @@ std::optional<FolderChoice> SheetScript::BrowseForFolder(const std::string&,
   if (!TakeChooserAnswer("folder browser", &path) || !path) return std::nullopt;
   std::string folder = *path;
   while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  size_t slash = folder.find_last_of("\\/");
+  size_t slash = os::LastSeparator(folder);
   return FolderChoice{folder, slash == std::string::npos ? folder : folder.substr(slash + 1)};
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "project/project_session.h"
+#include "os/paths.h"
 #include "project/stored_paths.h"
 #include "ui/pages/folder_choice.h"
 
@@ -15,7 +16,7 @@ constexpr char kDefaultFolder[] = ".\\DebugRel";
 // A folder chosen in the browser already ends with "\"; a second one would make the output
 // path differ from the one the folder and name fields show.
 std::string Join(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == '\\') return folder + name;
+  if (!folder.empty() && os::LastSeparator(folder) == folder.size() - 1) return folder + name;
   return folder + "\\" + name;
 }
 
