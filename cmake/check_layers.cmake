@@ -8,19 +8,20 @@ set(allowed_project "abi;os;regex")
 set(allowed_cmdline "abi;os;regex;project")
 set(allowed_res "")
 set(allowed_ui_framework "abi;os;project;res")
+set(allowed_ui_win32 "abi;os;project;res;ui/framework")
 set(allowed_ui_controls "abi;os;project;res;ui/framework")
 set(allowed_builder "abi;os;regex;project;cmdline")
 set(allowed_ui_pages "abi;os;regex;project;cmdline;res;ui/framework;ui/controls")
 set(allowed_ui_device "abi;os;regex;project;cmdline;res;ui/framework;ui/controls")
 set(allowed_ui_sheet "abi;os;regex;project;cmdline;res;ui/framework;ui/controls;ui/pages;ui/device")
-set(allowed_plugin "abi;os;regex;project;cmdline;res;ui/framework;ui/controls;ui/pages;ui/device;ui/sheet;builder")
+set(allowed_plugin "abi;os;regex;project;cmdline;res;ui/framework;ui/win32;ui/controls;ui/pages;ui/device;ui/sheet;builder")
 # The host stand-ins reach the plug-in through its export only. The dialog framework is the
 # window system the host's libraries draw their own windows with (the device browser, a debug
 # driver's settings dialog), as the real ones use the platform's.
 set(allowed_host "abi;os;regex;project;res;ui/framework;host")
 
 function(folder_of path out)
-  if(path MATCHES "^(ui/[a-z]+)/")
+  if(path MATCHES "^(ui/[a-z0-9]+)/")
     set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
   elseif(path MATCHES "^([a-z0-9_]+)/")
     set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)

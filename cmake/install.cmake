@@ -7,10 +7,11 @@ set(PRAVEX_INSTALL_HOST lib/pravex)
 # Every plug-in and stand-in library the build put into the host folder goes to the same
 # place under the installed one; a stand-in added later needs no line here.
 function(pravex_install_host_libraries)
+  # Only the folders this build added: the Windows build leaves some stand-ins out.
   set(folders ${CMAKE_SOURCE_DIR})
-  file(GLOB host_folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/host/*)
-  foreach(folder ${host_folders})
-    if(IS_DIRECTORY ${folder} AND EXISTS ${folder}/CMakeLists.txt)
+  get_property(added DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  foreach(folder ${added})
+    if(folder MATCHES "^${CMAKE_SOURCE_DIR}/host/")
       list(APPEND folders ${folder})
     endif()
   endforeach()

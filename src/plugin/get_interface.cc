@@ -3,6 +3,9 @@
 #include "plugin/build_engine.h"
 #include "plugin/entry_points.h"
 #include "abi/interface.h"
+#ifdef _WIN32
+#include "ui/win32/desktop_ui_services.h"
+#endif
 
 class XmlNode;
 
@@ -149,5 +152,9 @@ extern "C" void** GetInterface(void) {
   engine.make_table[kMakeFileCommand] = SlotValue(&FileCommandEntry);
   engine.make_table[kMakeToolOutput] = SlotValue(&ToolOutputEntry);
   engine.make_table[kMakeNoOperation] = SlotValue(&NoOperationEntry);
+#ifdef _WIN32
+  // Loaded by a Windows host, the plug-in owns a desktop: its dialogs are real windows.
+  ui::SetDefaultUiServices(&ui::win32::Desktop());
+#endif
   return table;
 }

@@ -46,13 +46,17 @@ bool PropertySheet::SetActivePage(int index) {
     return true;
   }
   if (index == active_) return true;
-  if (PropertyPage* current = GetActivePage()) {
-    // Clicking the tab takes the focus out of the field being edited, so its leave-field
-    // check runs before the page hears that it goes to the back.
-    current->MoveFocus(0);
-    if (!current->OnKillActive()) return false;
-  }
+  if (!LeaveActivePage()) return false;
   return Activate(index);
+}
+
+bool PropertySheet::LeaveActivePage() {
+  PropertyPage* current = GetActivePage();
+  if (current == nullptr) return true;
+  // Clicking the tab takes the focus out of the field being edited, so its leave-field
+  // check runs before the page hears that it goes to the back.
+  current->MoveFocus(0);
+  return current->OnKillActive();
 }
 
 void PropertySheet::SetExtraButton(int id, std::string text, res::Rect rect,

@@ -79,6 +79,13 @@ class PropertySheet {
   // Makes a page's window exist without bringing it to the front (for rendering).
   bool EnsurePageCreated(int index);
 
+  // The two halves of SetActivePage, for a backend whose window system switches the tabs
+  // itself and asks first whether the page in front may go: LeaveActivePage is that
+  // question (the field being edited loses the focus, then OnKillActive); EnterPage brings
+  // a page to the front without asking anyone.
+  bool LeaveActivePage();
+  bool EnterPage(int index) { return Activate(index); }
+
  private:
   bool CreatePage(int index);
   bool Activate(int index);

@@ -6,6 +6,7 @@ namespace ui {
 
 namespace {
 UiServices* g_current = nullptr;
+UiServices* g_default = nullptr;
 }  // namespace
 
 int DefaultAnswer(MessageButtons buttons) {
@@ -26,11 +27,14 @@ std::optional<std::string> UiServices::OpenFileDialog(const OpenFileRequest& req
 
 UiServices& CurrentUiServices() {
   if (g_current) return *g_current;
+  if (g_default) return *g_default;
   static ConsoleUiServices console;
   return console;
 }
 
 void SetUiServices(UiServices* services) { g_current = services; }
+
+void SetDefaultUiServices(UiServices* services) { g_default = services; }
 
 ScopedUiServices::ScopedUiServices(UiServices& services) : previous_(g_current) {
   g_current = &services;

@@ -63,6 +63,9 @@ class UiServices {
 UiServices& CurrentUiServices();
 // Null restores the default for this platform.
 void SetUiServices(UiServices* services);
+// What CurrentUiServices gives when nobody installed services: the console until a
+// program that owns a desktop (the Windows plug-in) puts its own here; null restores it.
+void SetDefaultUiServices(UiServices* services);
 
 // Installs a service object for one scope and puts the previous one back afterwards.
 class ScopedUiServices {

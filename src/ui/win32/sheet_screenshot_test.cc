@@ -1,0 +1,429 @@
+// Opens the project's and a file's settings sheet as real windows (under wine on a virtual
+// display in the build), brings every page to the front as a user would, and captures each
+// one with BitBlt: the PNGs land in the folder named on the command line, and each capture
+// must show its page's controls drawn. Along the way it types into a field and presses the
+// sheet's buttons, checking that the framework's pages saw what the windows did.
+#include "ui/win32/windows_api.h"
+
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/devicedb/device_browser.h"
+#include "host/devicedb/device_catalog.h"
+#include "os/encoding.h"
+#include "os/win32/wide_text.h"
+#include "testing/engine_test_support.h"
+#include "testing/png_writer.h"
+#include "ui/sheet/pravex_dlg.h"
+#include "ui/win32/desktop_ui_services.h"
+#include "ui/win32/sheet_window.h"
+
+namespace {
+
+std::vector<std::string> g_failures;
+int g_checks = 0;
+
+void Expect(bool condition, const std::string& what) {
+  ++g_checks;
+  if (!condition) {
+    g_failures.push_back(what);
+    std::fprintf(stderr, "FAILED: %s\n", os::GbkToUtf8(what).c_str());
+  }
+}
+
+// Real windows, but a message box is noted and answered as nobody at the screen would.
+class ScreenshotServices : public ui::win32::DesktopUiServices {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, ui::MessageButtons buttons,
+                 ui::MessageIcon) override {
+    std::fprintf(stderr, "message box: %s\n", os::GbkToUtf8(caption + ": " + text).c_str());
+    return ui::DefaultAnswer(buttons);
+  }
+};
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+
+  uint32_t At(int x, int y) const {
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return (p[0] << 16) | (p[1] << 8) | p[2];
+  }
+};
+
+// What the screen shows where the window stands. PrintWindow draws nothing under wine, so
+// the capture copies from the screen, with the window brought to the top first.
+Picture CaptureWindow(HWND window) {
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  Picture picture;
+  picture.width = r.right - r.left;
+  picture.height = r.bottom - r.top;
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, picture.width, picture.height);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(memory, 0, 0, picture.width, picture.height, screen, r.left, r.top, SRCCOPY);
+  ::SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint8_t> bgra(static_cast<size_t>(picture.width) * picture.height * 4);
+  ::GetDIBits(memory, bitmap, 0, picture.height, bgra.data(), &info, DIB_RGB_COLORS);
+  picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+  for (size_t i = 0, n = static_cast<size_t>(picture.width) * picture.height; i < n; ++i) {
+    picture.rgb[i * 3] = bgra[i * 4 + 2];
+    picture.rgb[i * 3 + 1] = bgra[i * 4 + 1];
+    picture.rgb[i * 3 + 2] = bgra[i * 4];
+  }
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  return picture;
+}
+
+// The colours inside a rectangle of the picture (window coordinates), up to a few.
+size_t ColoursIn(const Picture& picture, RECT r, size_t enough) {
+  std::set<uint32_t> colours;
+  for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, picture.height); ++y) {
+    for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, picture.width); ++x) {
+      colours.insert(picture.At(x, y));
+      if (colours.size() >= enough) return colours.size();
+    }
+  }
+  return colours.size();
+}
+
+// A child window's rectangle in the coordinates of the top-level window's capture.
+RECT RectIn(HWND child, HWND top) {
+  RECT r{}, origin{};
+  ::GetWindowRect(child, &r);
+  ::GetWindowRect(top, &origin);
+  ::OffsetRect(&r, -origin.left, -origin.top);
+  return r;
+}
+
+std::string ClassName(HWND window) {
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
+  return os::WideToGbk(name);
+}
+
+std::string WindowText(HWND window) {
+  wchar_t text[512] = {};
+  ::GetWindowTextW(window, text, 512);
+  return os::WideToGbk(text);
+}
+
+// The page in front must show the controls it has: the page area is no plain surface, and
+// every visible control that has something to draw differs from a blank rectangle.
+int CheckControlsDrawn(const Picture& picture, HWND sheet, HWND parent, const std::string& name) {
+  int drawn = 0;
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    std::string type = ClassName(child);
+    // A window placed inside the page (a host library's browser) brings its own controls.
+    if (type == "#32770") {
+      drawn += CheckControlsDrawn(picture, sheet, child, name);
+      continue;
+    }
+    if (type == "Static" && WindowText(child).empty()) continue;
+    ++drawn;
+    Expect(ColoursIn(picture, RectIn(child, sheet), 2) >= 2,
+           name + ": control " + std::to_string(::GetDlgCtrlID(child)) + " \"" +
+               WindowText(child) + "\" is not drawn");
+  }
+  return drawn;
+}
+
+void CheckDrawn(const Picture& picture, HWND sheet, HWND page, const std::string& name) {
+  RECT area = RectIn(page, sheet);
+  Expect(ColoursIn(picture, area, 4) >= 4, name + ": the page area is a plain surface");
+  int drawn = CheckControlsDrawn(picture, sheet, page, name);
+  Expect(drawn > 0, name + ": no control drawn");
+  std::fprintf(stderr, "%s: %d controls drawn\n", os::GbkToUtf8(name).c_str(), drawn);
+}
+
+// Steps run one per timer tick inside the sheet's own message loop, each waiting (returning
+// false) until what it asked for has happened; a script that does not finish in time
+// cancels the sheet.
+class Script {
+ public:
+  using Step = std::function<bool(HWND sheet)>;
+  void Add(Step step) { steps_.push_back(std::move(step)); }
+
+  void Start() {
+    current_ = this;
+    ::SetTimer(nullptr, 0, 100, Tick);
+  }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD) {
+    Script* self = current_;
+    HWND sheet = ui::win32::CurrentSheetWindow();
+    if (self == nullptr || sheet == nullptr) return;
+    if (++self->ticks_ > 600) {
+      Expect(false, "the script did not finish");
+      ::KillTimer(nullptr, timer);
+      ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      return;
+    }
+    while (self->next_ < self->steps_.size()) {
+      if (!self->steps_[self->next_](sheet)) return;
+      ++self->next_;
+    }
+    ::KillTimer(nullptr, timer);
+    current_ = nullptr;
+  }
+
+  static Script* current_;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  int ticks_ = 0;
+};
+Script* Script::current_ = nullptr;
+
+HWND CurrentPage(HWND sheet) {
+  return reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+int ShownIndex(HWND sheet) {
+  return static_cast<int>(
+      ::SendMessageW(sheet, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(CurrentPage(sheet)), 0));
+}
+
+// Brings each page to the front through the tab control, as a click would, and captures it
+// once drawn.
+void AddPageWalk(Script& script, ui::PropertySheet& dlg, const std::string& prefix,
+                 const std::string& folder) {
+  for (int i = 0; i < dlg.GetPageCount(); ++i) {
+    script.Add([i](HWND sheet) {
+      HWND tabs = reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+      if (ShownIndex(sheet) != i) ::SendMessageW(sheet, PSM_SETCURSEL, i, 0);
+      (void)tabs;
+      return true;
+    });
+    script.Add([&dlg, i, prefix, folder](HWND sheet) {
+      if (ShownIndex(sheet) != i) return false;
+      ::SetForegroundWindow(sheet);
+      ::RedrawWindow(sheet, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+      std::string name = prefix + "-" + std::to_string(i);
+      Expect(dlg.GetActiveIndex() == i, name + ": the framework's page in front is " +
+                                            std::to_string(dlg.GetActiveIndex()));
+      Picture picture = CaptureWindow(sheet);
+      std::string path = folder + "\\" + name + ".png";
+      Expect(testing_png::WritePng(path, picture.width, picture.height, picture.rgb),
+             "cannot write " + path);
+      ui::PropertyPage* page = dlg.GetPage(i);
+      bool has_controls = !page->controls().empty() || !page->children().empty();
+      if (has_controls) {
+        CheckDrawn(picture, sheet, CurrentPage(sheet), name + " (" + page->tab_caption() + ")");
+      } else {
+        std::fprintf(stderr, "%s: no controls (%s)\n", name.c_str(),
+                     os::GbkToUtf8(page->tab_caption()).c_str());
+      }
+      return true;
+    });
+  }
+}
+
+void PostChar(HWND window, wchar_t c) { ::PostMessageW(window, WM_CHAR, c, 1); }
+
+// The project: "demo" with a Debug configuration filled with every section.
+struct Project {
+  Project() {
+    t.Initialize();
+    configuration = AddChild(t.configurations, "Configuration", {{"Name", "Debug"}});
+    t.engine.NodeAdded(configuration);
+    t.engine.project_root = t.root.get();
+    t.engine.active_configuration_name = "Debug";
+  }
+  TestEngine t;
+  XmlNode* configuration = nullptr;
+};
+
+void ProjectSheet(const std::string& folder) {
+  Project p;
+  CPravexDlg dlg(p.t.engine, p.t.root.get(), "caption");
+  Expect(dlg.GetPageCount() == 9, "the project sheet has nine pages");
+  Script script;
+  script.Add([&dlg](HWND sheet) {
+    Expect(WindowText(sheet) == dlg.title(), "the sheet's title is " + WindowText(sheet));
+    HWND defaults = ::GetDlgItem(sheet, CPravexDlg::kDefaultsButton);
+    Expect(defaults != nullptr && ::IsWindowVisible(defaults) &&
+               WindowText(defaults) == "默认值",
+           "the defaults button is shown");
+    HWND tabs = reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+    Expect(TabCtrl_GetItemCount(tabs) == dlg.GetPageCount(), "one tab per page");
+    return true;
+  });
+  AddPageWalk(script, dlg, "project", folder);
+  // Keys pass the page's filter before the field sees them: an address field takes digits
+  // and refuses a letter, and the change it reports enables Apply.
+  int target = dlg.GetPageIndex(&dlg.target_page());
+  int field = CTargetPage::kRegionIds[0][0];
+  script.Add([target](HWND sheet) {
+    ::SendMessageW(sheet, PSM_SETCURSEL, target, 0);
+    return true;
+  });
+  script.Add([field](HWND sheet) {
+    HWND edit = ::GetDlgItem(CurrentPage(sheet), field);
+    ::SetFocus(edit);
+    for (wchar_t c : std::wstring(L"1q2")) PostChar(edit, c);
+    return true;
+  });
+  script.Add([&dlg, field](HWND sheet) {
+    HWND edit = ::GetDlgItem(CurrentPage(sheet), field);
+    if (WindowText(edit).size() < 2) return false;
+    Expect(WindowText(edit) == "12", "the address field shows " + WindowText(edit));
+    Expect(dlg.target_page().GetDlgItemText(field) == "12",
+           "the page read " + dlg.target_page().GetDlgItemText(field));
+    Expect(::IsWindowEnabled(::GetDlgItem(sheet, 0x3021)) != FALSE, "Apply is enabled");
+    // The defaults button empties the regions again, in the window too.
+    ::SendMessageW(::GetDlgItem(sheet, CPravexDlg::kDefaultsButton), BM_CLICK, 0, 0);
+    return true;
+  });
+  script.Add([&dlg, field](HWND sheet) {
+    HWND edit = ::GetDlgItem(CurrentPage(sheet), field);
+    Expect(WindowText(edit) == dlg.target_page().GetDlgItemText(field),
+           "after the defaults button the field shows " + WindowText(edit) + ", the page " +
+               dlg.target_page().GetDlgItemText(field));
+    ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return true;
+  });
+  script.Start();
+  int result = dlg.DoModal();
+  Expect(result == ui::kIdCancel, "the project sheet ends cancelled, not " + std::to_string(result));
+}
+
+void FileSheet(const std::string& folder) {
+  Project p;
+  XmlNode* file = AddChild(p.t.files, "File", {{"RelativePath", "src\\main.c"}, {"FileType", "1"}});
+  CPravexDlg dlg(p.t.engine, file, "caption");
+  Expect(dlg.GetPageCount() == 2, "the C file's sheet has two pages");
+  Script script;
+  AddPageWalk(script, dlg, "file", folder);
+  script.Add([](HWND sheet) {
+    ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return true;
+  });
+  script.Start();
+  int result = dlg.DoModal();
+  Expect(result == ui::kIdOk, "the file sheet ends with OK, not " + std::to_string(result));
+}
+
+// A page that holds the device database's browser as the device page does, with the
+// stand-in library's own browser class, so that the window inside the page is tested
+// whether or not the library is built for this system.
+class BrowserPage : public ui::PropertyPage {
+ public:
+  explicit BrowserPage(const tarvic::Catalog& catalog)
+      : PropertyPage(CDevicePage::kTemplateId), browser_(catalog, "Atmel", "AT89C52") {}
+  ~BrowserPage() override { DetachChild(&browser_); }
+  bool OnInitDialog() override {
+    PropertyPage::OnInitDialog();
+    browser_.Create();
+    browser_.ModifyWindowStyle(ui::kWsCaption, ui::kWsBorder);
+    AttachChild(&browser_);
+    browser_.MoveWindow({0, 0, 387, 215});
+    browser_.ShowWindow(true);
+    return true;
+  }
+  tarvic::DeviceBrowser& browser() { return browser_; }
+
+ private:
+  tarvic::DeviceBrowser browser_;
+};
+
+HWND FindDescendant(HWND parent, int id) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (::GetDlgCtrlID(child) == id) return child;
+    if (HWND inner = FindDescendant(child, id)) return inner;
+  }
+  return nullptr;
+}
+
+void BrowserSheet(const std::string& folder) {
+  tarvic::Catalog catalog = tarvic::ParseCatalog(
+      "Atmel | AT89C51 | CPU=IRAM(0-0x7F) CLOCK(24000000)\n"
+      "Atmel | AT89C52 | CPU=IRAM(0-0xFF) CLOCK(24000000)\n"
+      "Philips | P89C58 | CPU=IRAM(0-0xFF) CLOCK(33000000)\n"
+      "Philips | P89V51RD2 | CPU=IRAM(0-0xFF) CLOCK(40000000)\n"
+      "Philips | P87C552 | CPU=IRAM(0-0xFF) CLOCK(16000000)\n",
+      "test.dat");
+  Expect(catalog.error.empty(), "the catalog reads: " + catalog.error);
+  BrowserPage page(catalog);
+  ui::PropertySheet sheet("器件");
+  sheet.AddPage(&page);
+  tarvic::DeviceBrowser& browser = page.browser();
+  Script script;
+  AddPageWalk(script, sheet, "browser", folder);
+  // A click on the second vendor in the real list reaches the browser's own handler, whose
+  // device list the window then shows.
+  script.Add([&browser](HWND sheet_window) {
+    HWND vendors = FindDescendant(sheet_window, tarvic::DeviceBrowser::kVendors);
+    Expect(vendors != nullptr && ::SendMessageW(vendors, LB_GETCOUNT, 0, 0) == 2,
+           "the vendor list shows both vendors");
+    RECT item{};
+    ::SendMessageW(vendors, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    LPARAM at = MAKELPARAM(item.left + 4, item.top + 2);
+    ::PostMessageW(vendors, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(vendors, WM_LBUTTONUP, 0, at);
+    (void)browser;
+    return true;
+  });
+  script.Add([&browser](HWND sheet_window) {
+    HWND devices = FindDescendant(sheet_window, tarvic::DeviceBrowser::kDevices);
+    if (browser.GetCurSel(tarvic::DeviceBrowser::kVendors) != 1) return false;
+    Expect(browser.GetCount(tarvic::DeviceBrowser::kDevices) == 3, "the browser lists Philips' parts");
+    Expect(::SendMessageW(devices, LB_GETCOUNT, 0, 0) == 3, "the device list shows them");
+    // Typing in the browser's search field goes through the sheet's key route and the
+    // field's change notification to the browser.
+    HWND search = FindDescendant(sheet_window, tarvic::DeviceBrowser::kSearch);
+    ::SetFocus(search);
+    for (wchar_t c : std::wstring(L"v51")) PostChar(search, c);
+    return true;
+  });
+  script.Add([&browser, &sheet](HWND sheet_window) {
+    HWND devices = FindDescendant(sheet_window, tarvic::DeviceBrowser::kDevices);
+    if (browser.GetDlgItemText(tarvic::DeviceBrowser::kSearch) != "v51") return false;
+    Expect(::SendMessageW(devices, LB_GETCOUNT, 0, 0) == 1 &&
+               browser.GetItemText(tarvic::DeviceBrowser::kDevices, 0) == "P89V51RD2",
+           "the search narrows the device list");
+    Expect(sheet.GetFocusId() == tarvic::DeviceBrowser::kSearch,
+           "the page knows the browser's field has the focus");
+    ::PostMessageW(sheet_window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return true;
+  });
+  script.Start();
+  Expect(sheet.DoModal() == ui::kIdOk, "the browser's sheet ends with OK");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: sheet_screenshot_test FOLDER\n");
+    return 2;
+  }
+  std::string folder = argv[1];
+  ScreenshotServices services;
+  ui::ScopedUiServices scope(services);
+  ProjectSheet(folder);
+  FileSheet(folder);
+  BrowserSheet(folder);
+  std::printf("%d passed, %zu failed\n", g_checks - static_cast<int>(g_failures.size()),
+              g_failures.size());
+  return g_failures.empty() ? 0 : 1;
+}
