@@ -133,6 +133,7 @@ bool CPathListDlg::OnInitDialog() {
   AddHeadlessButtons();
   On(Notification::kKillFocus, kIdList, [this] { OnListLosesFocus(); });
   On(Notification::kSelChange, kIdList, [this] { OnListSelection(); });
+  On(Notification::kDoubleClick, kIdList, [this] { list_.DoubleClick(GetCurSel(kIdList)); });
   // The list holds the focus first, and the result is the list as shown until the user
   // changes it, so closing at once keeps the text.
   list_.FocusList();
@@ -150,9 +151,10 @@ void CPathListDlg::AddHeadlessButtons() {
     control.id = kIdToolButtons[b];
     control.kind = res::ControlKind::kButton;
     control.text = CListToolBar::ToolTip(button);
-    control.rect = CListToolBar::ButtonRect(button, bar->rect.width, bar->rect.height);
-    control.rect.x += bar->rect.x;
-    control.rect.y += bar->rect.y;
+    // In the dialog's units like every control: right-aligned in the bar, as tall as it.
+    int width = 3 * bar->rect.height;
+    control.rect = {bar->rect.x + bar->rect.width - (CListToolBar::kNone - b) * width,
+                    bar->rect.y, width, bar->rect.height};
     AddControl(control);
     On(Notification::kClicked, control.id, [this, button] { toolbar_.Click(button); });
   }
@@ -170,6 +172,13 @@ void CPathListDlg::AddHeadlessButtons() {
 void CPathListDlg::ShowEditState() {
   SetDlgItemText(kIdList, list_.edit().visible() ? list_.edit().text() : "");
   ShowItem(kIdBrowse, list_.button().visible());
+  if (ControlState* list = GetDlgItem(kIdList)) {
+    list->in_place_item = list_.edit().visible() ? list_.editing_item() : -1;
+    list->in_place_button = list_.button().visible() ? kIdBrowse : 0;
+    int size = static_cast<int>(list->text.size());
+    list->selection_begin = list_.edit().all_selected() ? 0 : size;
+    list->selection_end = size;
+  }
 }
 
 void CPathListDlg::OnListSelection() {

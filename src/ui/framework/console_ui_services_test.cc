@@ -68,5 +68,22 @@ TEST(ConsoleUiServicesTest, SheetIsListedInUtf8AndCancelled) {
   std::fclose(listing);
 }
 
+// A program with a desktop (the Windows plug-in) replaces only the default: services that a
+// test or a scripted run installs still answer, and taking the default away restores the
+// console.
+TEST(ConsoleUiServicesTest, InstalledServicesComeBeforeTheProgramsDefault) {
+  ConsoleUiServices desktop(stdin, stderr, false), scripted(stdin, stderr, false);
+  UiServices& console = CurrentUiServices();
+  SetDefaultUiServices(&desktop);
+  EXPECT_EQ(&CurrentUiServices(), &desktop);
+  {
+    ScopedUiServices scope(scripted);
+    EXPECT_EQ(&CurrentUiServices(), &scripted);
+  }
+  EXPECT_EQ(&CurrentUiServices(), &desktop);
+  SetDefaultUiServices(nullptr);
+  EXPECT_EQ(&CurrentUiServices(), &console);
+}
+
 }  // namespace
 }  // namespace ui

@@ -52,6 +52,11 @@ struct ControlState {
   // Selected character range of an edit, [begin, end).
   int selection_begin = 0;
   int selection_end = 0;
+  // A list whose item is edited in place: the edit stands over item in_place_item (-1 for
+  // none) and shows the control's text with its selected range; the control in_place_button
+  // (0 for none) stands at the edit's right end.
+  int in_place_item = -1;
+  int in_place_button = 0;
 
   bool IsEdit() const { return kind == res::ControlKind::kEdit; }
   bool IsList() const {

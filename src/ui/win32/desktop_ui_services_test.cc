@@ -10,15 +10,21 @@ namespace {
 using ui::win32::ChosenFiles;
 using ui::win32::FileDialogFilter;
 
+// A wide text with the zeros inside it, as long as the literal.
+template <size_t N>
+std::wstring WithZeros(const wchar_t (&text)[N]) {
+  return std::wstring(text, N - 1);
+}
+
 TEST(DesktopUiServices, FilterBarsBecomeZerosEndedByTwo) {
   struct Case {
     std::string gbk;
     std::wstring wide;
   };
   const Case cases[] = {
-      {"All Files (*.*)|*.*|", std::wstring(L"All Files (*.*)\0*.*\0\0\0", 22)},
-      {"C 文件|*.c;*.h||", std::wstring(L"C 文件\0*.c;*.h\0\0\0\0", 18)},
-      {"", std::wstring(L"\0\0", 2)},
+      {"All Files (*.*)|*.*|", WithZeros(L"All Files (*.*)\0*.*\0\0\0")},
+      {"C 文件|*.c;*.h||", WithZeros(L"C 文件\0*.c;*.h\0\0\0\0")},
+      {"", WithZeros(L"\0\0")},
   };
   for (const Case& c : cases) EXPECT_EQ(FileDialogFilter(c.gbk), c.wide) << c.gbk;
 }

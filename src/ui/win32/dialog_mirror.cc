@@ -28,6 +28,17 @@ void SetText(HWND window, const std::string& gbk) {
   ::SetWindowTextW(window, os::GbkToWide(gbk).c_str());
 }
 
+// The predefined classes by the atoms a dialog template names them with.
+const wchar_t* ClassName(uint16_t atom) {
+  switch (atom) {
+    case 0x0080: return L"Button";
+    case 0x0081: return L"Edit";
+    case 0x0083: return L"ListBox";
+    case 0x0085: return L"ComboBox";
+    default: return L"Static";
+  }
+}
+
 bool IsEditableCombo(const ControlState& c) {
   return c.kind == res::ControlKind::kComboBox && !(c.style & res::kDropDownList);
 }
@@ -77,14 +88,165 @@ void DialogMirror::Attach(HWND window) {
        child = ::GetWindow(child, GW_HWNDNEXT)) {
     controls_.push_back(child);
   }
+  template_windows_ = controls_.size();
+  CreateExtraWindows();
   shown_.assign(dialog_.controls().size(), Shown{});
   shown_focus_ = 0;
   Push();
 }
 
+void DialogMirror::CreateExtraWindows() {
+  HFONT font = reinterpret_cast<HFONT>(::SendMessageW(window_, WM_GETFONT, 0, 0));
+  while (controls_.size() < dialog_.controls().size()) {
+    const ControlState& c = dialog_.controls()[controls_.size()];
+    res::ControlTemplate row;
+    row.id = c.id;
+    row.kind = c.kind;
+    row.style = c.style;
+    row.rect = c.rect;
+    ControlClass cls = ClassOf(row);
+    RECT r{c.rect.x, c.rect.y, c.rect.x + c.rect.width, c.rect.y + c.rect.height};
+    ::MapDialogRect(window_, &r);
+    HWND window = ::CreateWindowExW(
+        cls.ex_style, ClassName(cls.atom), L"", cls.style & ~WS_VISIBLE, r.left, r.top,
+        r.right - r.left, r.bottom - r.top, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    controls_.push_back(window);
+  }
+  // A control that such a window stands over (a tool bar's buttons on the bar, a list's
+  // browse button) must not paint over it; where it will stand is known only later for
+  // some, so every control under one of them keeps out of its siblings.
+  for (size_t i = 0; i < controls_.size() && i < dialog_.controls().size(); ++i) {
+    bool under = false;
+    for (size_t extra = template_windows_; extra < controls_.size(); ++extra) {
+      const res::Rect& a = dialog_.controls()[i].rect;
+      const res::Rect& b = dialog_.controls()[extra].rect;
+      bool placed_later = b.width == 0 || b.height == 0;
+      bool overlaps = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                      b.y < a.y + a.height;
+      if (i < template_windows_ && (overlaps || (placed_later && dialog_.controls()[i].IsList()))) {
+        under = true;
+      }
+    }
+    if (under) {
+      LONG_PTR style = ::GetWindowLongPtrW(controls_[i], GWL_STYLE);
+      ::SetWindowLongPtrW(controls_[i], GWL_STYLE, style | WS_CLIPSIBLINGS);
+    }
+  }
+}
+
+HWND DialogMirror::WindowOf(int id) const {
+  for (size_t i = 0; i < controls_.size() && i < dialog_.controls().size(); ++i) {
+    if (dialog_.controls()[i].id == id) return controls_[i];
+  }
+  return nullptr;
+}
+
+void DialogMirror::PushInPlaceEdit(size_t index) {
+  const ControlState& c = dialog_.controls()[index];
+  if (in_place_edits_.size() <= index) in_place_edits_.resize(index + 1, nullptr);
+  HWND& edit = in_place_edits_[index];
+  HWND list = controls_[index];
+  if (c.in_place_item < 0) {
+    if (edit != nullptr && ::IsWindowVisible(edit)) {
+      // The list takes back the keys the closed edit had.
+      bool had_focus = ::GetFocus() == edit;
+      ::ShowWindow(edit, SW_HIDE);
+      if (had_focus) ::SetFocus(list);
+    }
+    return;
+  }
+  if (edit == nullptr) {
+    edit = ::CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_NOHIDESEL,
+                             0, 0, 0, 0, list, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(edit, WM_SETFONT, ::SendMessageW(list, WM_GETFONT, 0, 0), FALSE);
+    ::SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    edit_proc_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InPlaceEditProc)));
+  }
+  bool opening = !::IsWindowVisible(edit);
+  RECT item{};
+  ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(c.in_place_item),
+                 reinterpret_cast<LPARAM>(&item));
+  HWND button = c.in_place_button != 0 ? WindowOf(c.in_place_button) : nullptr;
+  int height = item.bottom - item.top + 4;
+  int button_width = button != nullptr ? height * 3 / 2 : 0;
+  int top = item.top - 2;
+  ::SetWindowPos(edit, HWND_TOP, item.left, top, item.right - item.left - button_width, height,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  std::wstring text = os::GbkToWide(c.text);
+  if (WindowText(edit) != c.text) ::SetWindowTextW(edit, text.c_str());
+  auto wide_offset = [&](int gbk) {
+    return static_cast<LPARAM>(os::GbkToWide(c.text.substr(0, std::min<size_t>(gbk, c.text.size()))).size());
+  };
+  ::SendMessageW(edit, EM_SETSEL, wide_offset(c.selection_begin), wide_offset(c.selection_end));
+  if (button != nullptr) {
+    POINT corner{item.right - button_width, top};
+    ::MapWindowPoints(list, window_, &corner, 1);
+    ::SetWindowPos(button, HWND_TOP, corner.x, corner.y, button_width, height, SWP_NOACTIVATE);
+  }
+  if (opening) {
+    // The opened edit takes the keys; for the framework the focus is the list's, whose
+    // part the edit is.
+    ::SetFocus(edit);
+    owner_.SetFocus(c.id);
+    shown_focus_ = c.id;
+  }
+}
+
+LRESULT CALLBACK DialogMirror::InPlaceEditProc(HWND window, UINT message, WPARAM wparam,
+                                               LPARAM lparam) {
+  auto* mirror = reinterpret_cast<DialogMirror*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  LRESULT result = ::CallWindowProcW(mirror->edit_proc_, window, message, wparam, lparam);
+  if (message == WM_KILLFOCUS && !mirror->pushing_) {
+    for (size_t i = 0; i < mirror->in_place_edits_.size(); ++i) {
+      if (mirror->in_place_edits_[i] == window) {
+        mirror->InPlaceFocusLost(i, reinterpret_cast<HWND>(wparam));
+        break;
+      }
+    }
+  }
+  return result;
+}
+
+void DialogMirror::InPlaceFocusLost(size_t index, HWND gaining) {
+  HWND list = controls_[index];
+  // Back to the list itself is no loss: the list's own focus notice follows.
+  if (gaining == list) return;
+  int id = dialog_.controls()[index].id;
+  int next = gaining != nullptr && ::IsChild(window_, gaining) ? ControlIdOf(gaining) : 0;
+  if (next == res::kStaticId) next = 0;
+  if (owner_.GetFocus() == id && next != id) owner_.MoveFocus(next);
+  if (after_event_) after_event_();
+  Push();
+}
+
+bool DialogMirror::OnDrawItem(LPARAM lparam) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+  size_t index = 0;
+  while (index < controls_.size() && controls_[index] != item->hwndItem) ++index;
+  if (index >= controls_.size() || index >= dialog_.controls().size()) return false;
+  RECT r = item->rcItem;
+  ::FillRect(item->hDC, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+  ::DrawEdge(item->hDC, &r, BDR_SUNKENOUTER, BF_RECT);
+  HFONT font = reinterpret_cast<HFONT>(::SendMessageW(item->hwndItem, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font != nullptr ? ::SelectObject(item->hDC, font) : nullptr;
+  ::SetBkMode(item->hDC, TRANSPARENT);
+  ::SetTextColor(item->hDC, ::GetSysColor(COLOR_BTNTEXT));
+  r.left += 4;
+  std::wstring text = os::GbkToWide(dialog_.controls()[index].text);
+  ::DrawTextW(item->hDC, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  if (old != nullptr) ::SelectObject(item->hDC, old);
+  return true;
+}
+
 void DialogMirror::Push() {
   if (window_ == nullptr || pushing_) return;
   pushing_ = true;
+  CreateExtraWindows();
   size_t count = std::min(controls_.size(), dialog_.controls().size());
   if (shown_.size() < dialog_.controls().size()) shown_.resize(dialog_.controls().size());
   for (size_t i = 0; i < count; ++i) PushControl(i);
@@ -110,6 +272,7 @@ INT_PTR CALLBACK DialogMirror::ChildProc(HWND window, UINT message, WPARAM wpara
   auto* child = reinterpret_cast<Child*>(::GetWindowLongPtrW(window, DWLP_USER));
   if (child == nullptr) return FALSE;
   if (message == WM_COMMAND) return child->mirror && child->mirror->OnCommand(wparam, lparam);
+  if (message == WM_DRAWITEM) return child->mirror && child->mirror->OnDrawItem(lparam);
   if (message == WM_DESTROY) {
     child->mirror.reset();
     ::SetWindowLongPtrW(window, DWLP_USER, 0);
@@ -194,7 +357,7 @@ void DialogMirror::PushControl(size_t index) {
   bool all = !shown.valid;
   const ControlState& old = shown.state;
   if (c.IsList()) {
-    PushList(window, c, shown);
+    PushList(index, c, shown);
   } else if (all || c.text != old.text) {
     SetText(window, c.text);
   }
@@ -218,7 +381,8 @@ void DialogMirror::PushControl(size_t index) {
   shown.valid = true;
 }
 
-void DialogMirror::PushList(HWND window, const ControlState& c, const Shown& shown) {
+void DialogMirror::PushList(size_t index, const ControlState& c, const Shown& shown) {
+  HWND window = controls_[index];
   bool combo = c.kind == res::ControlKind::kComboBox;
   bool reset = !shown.valid || !SameItems(c.items, shown.state.items);
   if (reset) {
@@ -233,6 +397,7 @@ void DialogMirror::PushList(HWND window, const ControlState& c, const Shown& sho
     ::SendMessageW(window, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(c.selection),
                    0);
   }
+  if (!combo) PushInPlaceEdit(index);
   // The edit part of a drop-down combo box shows its own text, chosen item or not.
   if (IsEditableCombo(c) && (reset || c.text != shown.state.text || c.selection != shown.state.selection)) {
     SetText(window, c.text);
@@ -302,7 +467,13 @@ void DialogMirror::UserFocus(int id, bool gained) {
     owner_.MoveFocus(id);
   } else {
     if (shown_focus_ == id) shown_focus_ = 0;
-    if (owner_.GetFocus() == id) owner_.MoveFocus(0);
+    // The window that takes the focus has it already: the control that loses it hears
+    // where it goes, as a click on another control tells it (a list's in-place edit stays
+    // open while its own browse button is clicked).
+    HWND gaining = ::GetFocus();
+    int next = gaining != nullptr && ::IsChild(window_, gaining) ? ControlIdOf(gaining) : 0;
+    if (next == res::kStaticId) next = 0;
+    if (owner_.GetFocus() == id) owner_.MoveFocus(next);
   }
   if (after_event_) after_event_();
   Push();

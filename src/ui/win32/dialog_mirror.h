@@ -36,6 +36,8 @@ class DialogMirror {
   void Push();
   // A WM_COMMAND from one of the dialog's controls; true when it was one of ours.
   bool OnCommand(WPARAM wparam, LPARAM lparam);
+  // A WM_DRAWITEM for one of the owner-drawn controls: a bar showing the control's text.
+  bool OnDrawItem(LPARAM lparam);
   // Where keystrokes for the dialog's controls go first (a page's go through its sheet);
   // true consumes the message. Unset, the dialog's own PreTranslateMessage takes them.
   void set_route(std::function<bool(const Message&)> route) { route_ = std::move(route); }
@@ -72,7 +74,18 @@ class DialogMirror {
   void PushChildren();
   void PlaceChild(Child& child);
   void PushControl(size_t index);
-  void PushList(HWND window, const ControlState& state, const Shown& shown);
+  // Controls the framework made beyond the template get windows of their kind, over the
+  // template's controls.
+  void CreateExtraWindows();
+  // The edit that stands over a list's item while it is edited in place: a window inside
+  // the list, so that the list keeps its keys and its focus while it shows.
+  void PushInPlaceEdit(size_t index);
+  HWND WindowOf(int id) const;
+  static LRESULT CALLBACK InPlaceEditProc(HWND window, UINT message, WPARAM wparam,
+                                          LPARAM lparam);
+  // The in-place edit lost the focus to another window: its list hears it as its own loss.
+  void InPlaceFocusLost(size_t index, HWND gaining);
+  void PushList(size_t index, const ControlState& state, const Shown& shown);
   void Pull(size_t index);
   void UserFocus(int id, bool gained);
   void Notified(int id, Notification code);
@@ -83,10 +96,13 @@ class DialogMirror {
   std::function<bool(const Message&)> route_;
   HWND window_ = nullptr;
   std::vector<HWND> controls_;  // the window of each framework control, by index
+  size_t template_windows_ = 0;  // how many of them the template made
   std::vector<Shown> shown_;    // what each window shows
   int shown_focus_ = 0;
   bool pushing_ = false;
   std::vector<std::unique_ptr<Child>> children_;
+  std::vector<HWND> in_place_edits_;  // by control index, null where none was needed yet
+  WNDPROC edit_proc_ = nullptr;        // the system's procedure of those edits
 };
 
 }  // namespace ui::win32

@@ -37,7 +37,9 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
                                                      [context] { context->EndIfEnded(); });
     context->mirror->Attach(window);
     ::SetWindowTextW(window, os::GbkToWide(context->dialog->GetWindowText()).c_str());
-    return TRUE;
+    // Where the dialog put the focus itself, the mirror has moved it there; otherwise the
+    // first control that takes it gets it.
+    return context->dialog->GetFocus() == 0 ? TRUE : FALSE;
   }
   auto* context = reinterpret_cast<DialogContext*>(::GetWindowLongPtrW(window, DWLP_USER));
   if (context == nullptr) return FALSE;
@@ -56,6 +58,8 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       context->EndIfEnded();
       context->mirror->Push();
       return TRUE;
+    case WM_DRAWITEM:
+      return context->mirror->OnDrawItem(lparam);
     case WM_DESTROY:
       context->mirror.reset();
       ::SetWindowLongPtrW(window, DWLP_USER, 0);

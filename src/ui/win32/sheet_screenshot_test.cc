@@ -17,6 +17,7 @@
 #include "os/win32/wide_text.h"
 #include "testing/engine_test_support.h"
 #include "testing/png_writer.h"
+#include "ui/controls/path_list_dlg.h"
 #include "ui/sheet/pravex_dlg.h"
 #include "ui/win32/desktop_ui_services.h"
 #include "ui/win32/sheet_window.h"
@@ -41,6 +42,10 @@ class ScreenshotServices : public ui::win32::DesktopUiServices {
                  ui::MessageIcon) override {
     std::fprintf(stderr, "message box: %s\n", os::GbkToUtf8(caption + ": " + text).c_str());
     return ui::DefaultAnswer(buttons);
+  }
+  // The system's chooser waits for a person; the test's answers at once.
+  std::optional<ui::FolderChoice> BrowseForFolder(const std::string&, const std::string&) override {
+    return ui::FolderChoice{"Z:\\w\\lib2", "lib2"};
   }
 };
 
@@ -159,6 +164,9 @@ void CheckDrawn(const Picture& picture, HWND sheet, HWND page, const std::string
 class Script {
  public:
   using Step = std::function<bool(HWND sheet)>;
+  // The window the steps work on: the running sheet, unless another finder is given.
+  Script() : find_(ui::win32::CurrentSheetWindow) {}
+  explicit Script(std::function<HWND()> find) : find_(std::move(find)) {}
   void Add(Step step) { steps_.push_back(std::move(step)); }
 
   void Start() {
@@ -169,8 +177,9 @@ class Script {
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD) {
     Script* self = current_;
-    HWND sheet = ui::win32::CurrentSheetWindow();
-    if (self == nullptr || sheet == nullptr) return;
+    if (self == nullptr) return;
+    HWND sheet = self->find_();
+    if (sheet == nullptr) return;
     if (++self->ticks_ > 600) {
       Expect(false, "the script did not finish");
       ::KillTimer(nullptr, timer);
@@ -186,6 +195,7 @@ class Script {
   }
 
   static Script* current_;
+  std::function<HWND()> find_;
   std::vector<Step> steps_;
   size_t next_ = 0;
   int ticks_ = 0;
@@ -410,6 +420,66 @@ void BrowserSheet(const std::string& folder) {
   Expect(sheet.DoModal() == ui::kIdOk, "the browser's sheet ends with OK");
 }
 
+// The path list dialog: its tool bar's New button opens an edit over a new item, typing
+// goes into it, its browse button fills it without closing it, Return keeps it.
+void PathListDialog(const std::string& folder) {
+  using ui::CPathListDlg;
+  CPathListDlg dlg("包含路径", "inc|..\\lib", CPathListDlg::kModeFolders,
+                   [](const std::string& path) { return path; });
+  Script script([] { return ::FindWindowW(L"#32770", L"包含路径"); });
+  auto list_window = [](HWND window) { return ::GetDlgItem(window, CPathListDlg::kIdList); };
+  auto in_place = [&](HWND window) { return ::FindWindowExW(list_window(window), nullptr, L"Edit", nullptr); };
+  script.Add([&](HWND window) {
+    ::SetForegroundWindow(window);
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    Picture picture = CaptureWindow(window);
+    testing_png::WritePng(folder + "\\pathlist-0.png", picture.width, picture.height, picture.rgb);
+    CheckDrawn(picture, window, window, "pathlist-0");
+    Expect(::SendMessageW(list_window(window), LB_GETCOUNT, 0, 0) == 2, "the list shows both folders");
+    ::SendMessageW(::GetDlgItem(window, CPathListDlg::kIdToolButtons[ui::CListToolBar::kNew]), BM_CLICK, 0, 0);
+    return true;
+  });
+  script.Add([&](HWND window) {
+    HWND edit = in_place(window);
+    if (edit == nullptr || !::IsWindowVisible(edit)) return false;
+    Expect(::GetFocus() == edit, "the opened edit has the keys");
+    for (wchar_t c : std::wstring(L"src")) PostChar(edit, c);
+    return true;
+  });
+  script.Add([&](HWND window) {
+    if (dlg.list().edit().text() != "src") return false;
+    HWND edit = in_place(window);
+    Expect(WindowText(edit) == "src", "the in-place edit shows " + WindowText(edit));
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Picture picture = CaptureWindow(window);
+    testing_png::WritePng(folder + "\\pathlist-1.png", picture.width, picture.height, picture.rgb);
+    Expect(ColoursIn(picture, RectIn(edit, window), 2) >= 2, "the in-place edit is drawn");
+    HWND browse = ::GetDlgItem(window, CPathListDlg::kIdBrowse);
+    Expect(browse != nullptr && ::IsWindowVisible(browse), "the browse button stands beside the edit");
+    ::SendMessageW(browse, BM_CLICK, 0, 0);
+    return true;
+  });
+  script.Add([&](HWND window) {
+    HWND edit = in_place(window);
+    Expect(dlg.list().IsEditing() && ::IsWindowVisible(edit),
+           "the edit stays open while its browse button is used");
+    Expect(WindowText(edit) == "Z:\\w\\lib2", "the chosen folder is in the edit: " + WindowText(edit));
+    ::PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+    return true;
+  });
+  script.Add([&](HWND window) {
+    if (dlg.list().IsEditing()) return false;
+    HWND list = list_window(window);
+    Expect(!::IsWindowVisible(in_place(window)), "Return closes the edit");
+    Expect(::SendMessageW(list, LB_GETCOUNT, 0, 0) == 3, "the list shows the new folder");
+    ::SendMessageW(::GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+    return true;
+  });
+  script.Start();
+  Expect(dlg.DoModal() == ui::kIdOk, "the path list ends with OK");
+  Expect(dlg.GetPathList() == "inc|..\\lib|Z:\\w\\lib2", "the path list is " + dlg.GetPathList());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -423,6 +493,7 @@ int main(int argc, char** argv) {
   ProjectSheet(folder);
   FileSheet(folder);
   BrowserSheet(folder);
+  PathListDialog(folder);
   std::printf("%d passed, %zu failed\n", g_checks - static_cast<int>(g_failures.size()),
               g_failures.size());
   return g_failures.empty() ? 0 : 1;

@@ -75,6 +75,8 @@ INT_PTR CALLBACK PageProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
   switch (message) {
     case WM_COMMAND:
       return page->mirror && page->mirror->OnCommand(wparam, lparam);
+    case WM_DRAWITEM:
+      return page->mirror && page->mirror->OnDrawItem(lparam);
     case WM_NOTIFY: {
       const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
       LONG_PTR result = 0;
