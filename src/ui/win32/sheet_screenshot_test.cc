@@ -18,6 +18,8 @@
 #include "testing/engine_test_support.h"
 #include "testing/png_writer.h"
 #include "ui/controls/path_list_dlg.h"
+#include "res/compiler_dialog.h"
+#include "ui/device/device_db.h"
 #include "ui/sheet/pravex_dlg.h"
 #include "ui/win32/desktop_ui_services.h"
 #include "ui/win32/sheet_window.h"
@@ -323,13 +325,45 @@ void FileSheet(const std::string& folder) {
   Expect(dlg.GetPageCount() == 2, "the C file's sheet has two pages");
   Script script;
   AddPageWalk(script, dlg, "file", folder);
+  // The include button on the C/C++ page opens the path list over the sheet; what it
+  // returns lands in the page's field. Posted, so that the step is over before the nested
+  // dialog's loop runs the next ones.
+  constexpr int kInclude = res::CompilerDialog::kInclude;
   script.Add([](HWND sheet) {
+    ::PostMessageW(::GetDlgItem(CurrentPage(sheet), res::CompilerDialog::kIncludeButton), BM_CLICK, 0, 0);
+    return true;
+  });
+  auto path_list = [] { return ::FindWindowW(L"#32770", L"包含文件路径"); };
+  script.Add([path_list](HWND) {
+    HWND dialog = path_list();
+    if (dialog == nullptr) return false;
+    Expect(!::IsWindowEnabled(ui::win32::CurrentSheetWindow()), "the sheet waits for the path list");
+    ::SendMessageW(::GetDlgItem(dialog, ui::CPathListDlg::kIdToolButtons[ui::CListToolBar::kNew]), BM_CLICK, 0, 0);
+    return true;
+  });
+  script.Add([path_list](HWND) {
+    HWND list = ::GetDlgItem(path_list(), ui::CPathListDlg::kIdList);
+    HWND edit = ::FindWindowExW(list, nullptr, L"Edit", nullptr);
+    if (edit == nullptr || !::IsWindowVisible(edit)) return false;
+    for (wchar_t c : std::wstring(L"inc2")) PostChar(edit, c);
+    ::PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+    ::PostMessageW(::GetDlgItem(path_list(), IDOK), BM_CLICK, 0, 0);
+    return true;
+  });
+  script.Add([&dlg, path_list, kInclude](HWND sheet) {
+    if (path_list() != nullptr) return false;
+    HWND field = ::GetDlgItem(CurrentPage(sheet), kInclude);
+    Expect(WindowText(field) == "inc2", "the include field shows " + WindowText(field));
+    Expect(dlg.c_param_page().GetDlgItemText(kInclude) == "inc2",
+           "the page holds " + dlg.c_param_page().GetDlgItemText(kInclude));
     ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     return true;
   });
   script.Start();
   int result = dlg.DoModal();
   Expect(result == ui::kIdOk, "the file sheet ends with OK, not " + std::to_string(result));
+  Expect(std::string(file->FindChild("SDCC_CParam")->GetAttribute("Inc")) == "inc2",
+         "OK stored the include folders");
 }
 
 // A page that holds the device database's browser as the device page does, with the
@@ -484,10 +518,15 @@ void PathListDialog(const std::string& folder) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: sheet_screenshot_test FOLDER\n");
+    std::fprintf(stderr, "usage: sheet_screenshot_test FOLDER [HOST_FOLDER]\n");
     return 2;
   }
   std::string folder = argv[1];
+  // The device page loads the device database from beside the host's program.
+  if (argc > 2) SetHostProgramFolderForTesting(argv[2]);
+  // A sheet without pages (a project whose tool chain is not this one) shows nothing.
+  ui::PropertySheet empty("空");
+  Expect(empty.DoModal() == ui::kIdCancel, "a sheet without pages ends cancelled");
   ScreenshotServices services;
   ui::ScopedUiServices scope(services);
   ProjectSheet(folder);

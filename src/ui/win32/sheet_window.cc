@@ -284,6 +284,12 @@ void SheetSession::Sync() {
 }  // namespace
 
 int RunPropertySheet(PropertySheet& sheet, HWND owner) {
+  // Nothing to show (the sheet found no settings it can edit and has said so): the sheet
+  // ends as cancelled without a window.
+  if (sheet.GetPageCount() == 0) {
+    sheet.PressCancel();
+    return sheet.result();
+  }
   static bool controls_ready = [] {
     INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
     return ::InitCommonControlsEx(&init) != FALSE;
