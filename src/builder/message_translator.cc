@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "os/paths.h"
 #include "regex/pattern_matcher.h"
 
 namespace pravex {
@@ -142,13 +143,14 @@ void MessageTranslator::FixFileNames(std::string& line, const std::string& base_
   if (up != std::string::npos) {
     // Dropping the last character first keeps a trailing "\" from counting as the cut.
     std::string parent = base_folder.empty() ? std::string() : base_folder.substr(0, base_folder.size() - 1);
-    const size_t slash = parent.rfind('\\');
+    const size_t slash = os::LastSeparator(parent);
     if (slash != std::string::npos) parent.erase(slash + 1);
     std::string rest = line.substr(up + 3);
     // Each further "..\" right after the first climbs one more folder; left in place it
     // would be taken for ".\" below and land the name in the project folder itself.
     while (rest.compare(0, 3, "..\\") == 0) {
-      const size_t upper = parent.size() > 1 ? parent.rfind('\\', parent.size() - 2) : std::string::npos;
+      const size_t upper =
+          parent.size() > 1 ? os::LastSeparator(std::string_view(parent).substr(0, parent.size() - 1)) : std::string::npos;
       if (upper != std::string::npos) parent.erase(upper + 1);
       rest.erase(0, 3);
     }

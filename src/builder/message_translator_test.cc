@@ -104,6 +104,9 @@ TEST(MessageTranslatorTest, FixFileNames) {
       {"..\\a.c", "proj", "pro" "a.c"},
       {"..\\a.c", "", "a.c"},
       {".\\a.c", "", "\\a.c"},
+      // The second byte of "乗" in GBK is that of "\\": a folder so named is climbed whole.
+      {"..\\a.c", "C:\\w\\乗\\", "C:\\w\\a.c"},
+      {"..\\..\\a.c", "C:\\乗\\w\\", "C:\\a.c"},
       // Resolved where the name stands; a dot inside a longer name is left alone.
       {"cannot open \"..\\inc\\x.h\"", kBase, "cannot open \"C:\\work\\inc\\x.h\""},
       {"in file (.\\a.c)", kBase, "in file (C:\\work\\proj\\a.c)"},

@@ -1,6 +1,7 @@
 // Pages that edit the project configuration: target, output, listing, user commands,
 // debug, device.
 #include "res/debug_dialog.h"
+#include "res/device_dialog.h"
 #include "res/dialog_template.h"
 #include "res/listing_dialog.h"
 #include "res/output_dialog.h"
@@ -127,7 +128,7 @@ DialogTemplate MakeDebugDialog() {
 
 DialogTemplate MakeDeviceDialog() {
   // The device database's browser window fills the page.
-  return DialogTemplate{1002, "选择CPU", 387, 215, {}};
+  return DialogTemplate{DeviceDialog::kTemplateId, "选择CPU", 387, 215, {}};
 }
 
 }  // namespace res

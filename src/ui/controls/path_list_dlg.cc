@@ -113,7 +113,7 @@ void CPathListBox::BrowseItem(int) {
 
 CPathListDlg::CPathListDlg(std::string title, std::string list_text, int mode,
                            MakeRelativeFn make_relative, std::string project_folder)
-    : Dialog(1004),
+    : Dialog(kTemplateId),
       list_(std::move(make_relative), std::move(project_folder)),
       title_(std::move(title)),
       list_text_(std::move(list_text)),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "res/path_list_dialog.h"
 #include "ui/controls/list_box_ex.h"
 #include "ui/framework/dialog.h"
 
@@ -59,10 +60,8 @@ class CPathListBox : public CListBoxEx {
   std::string project_folder_;
 };
 
-class CPathListDlg : public Dialog {
+class CPathListDlg : public Dialog, public res::PathListDialog {
  public:
-  static constexpr int kIdCaptionBar = 1110;
-  static constexpr int kIdList = 1109;
   static constexpr int kModeFolders = 1;
   // The headless backend shows the caption bar's four tool buttons and the in-place browse
   // button as controls of their own, so a user (or a script) can click them by name.

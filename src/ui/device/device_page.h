@@ -6,14 +6,14 @@
 #include <string>
 
 #include "abi/xml_node.h"
+#include "res/device_dialog.h"
 #include "ui/device/device_db.h"
 #include "ui/framework/property_page.h"
 
 class ProjectSession;
 
-class CDevicePage : public ui::PropertyPage {
+class CDevicePage : public ui::PropertyPage, public res::DeviceDialog {
  public:
-  static constexpr int kTemplateId = 1002;
   // The control whose focus keeps Apply from telling the host.
   static constexpr int kNoNotifyFocus = 12321;
 
