@@ -19,6 +19,7 @@
 #include "testing/png_writer.h"
 #include "ui/controls/path_list_dlg.h"
 #include "res/compiler_dialog.h"
+#include "res/user_dialog.h"
 #include "ui/device/device_db.h"
 #include "ui/sheet/pravex_dlg.h"
 #include "ui/win32/desktop_ui_services.h"
@@ -160,9 +161,9 @@ void CheckDrawn(const Picture& picture, HWND sheet, HWND page, const std::string
   std::fprintf(stderr, "%s: %d controls drawn\n", os::GbkToUtf8(name).c_str(), drawn);
 }
 
-// Steps run one per timer tick inside the sheet's own message loop, each waiting (returning
-// false) until what it asked for has happened; a script that does not finish in time
-// cancels the sheet.
+// Steps run one per timer tick inside the sheet's own message loop; one that returns false
+// waits for a window to appear and runs again on the next tick. A script that does not
+// finish in time cancels the sheet.
 class Script {
  public:
   using Step = std::function<bool(HWND sheet)>;
@@ -188,12 +189,13 @@ class Script {
       ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       return;
     }
-    while (self->next_ < self->steps_.size()) {
-      if (!self->steps_[self->next_](sheet)) return;
-      ++self->next_;
+    // One step a tick: a tick comes only when the queue is empty, so what a step posted
+    // has been handled when the next one looks.
+    if (self->next_ < self->steps_.size() && self->steps_[self->next_](sheet)) ++self->next_;
+    if (self->next_ == self->steps_.size()) {
+      ::KillTimer(nullptr, timer);
+      current_ = nullptr;
     }
-    ::KillTimer(nullptr, timer);
-    current_ = nullptr;
   }
 
   static Script* current_;
@@ -219,9 +221,9 @@ void AddPageWalk(Script& script, ui::PropertySheet& dlg, const std::string& pref
                  const std::string& folder) {
   for (int i = 0; i < dlg.GetPageCount(); ++i) {
     script.Add([i](HWND sheet) {
-      HWND tabs = reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+      // Shown at least a tick before the capture, so that the display has it.
+      if (!::IsWindowVisible(sheet)) return false;
       if (ShownIndex(sheet) != i) ::SendMessageW(sheet, PSM_SETCURSEL, i, 0);
-      (void)tabs;
       return true;
     });
     script.Add([&dlg, i, prefix, folder](HWND sheet) {
@@ -280,6 +282,28 @@ void ProjectSheet(const std::string& folder) {
     return true;
   });
   AddPageWalk(script, dlg, "project", folder);
+  // A Chinese character reaches the page's filter as its two GBK bytes and passes; the
+  // user page refuses ">" in a command. "举" is U+4E3E: taken for a single unit it would end
+  // in the byte of ">".
+  int user = dlg.GetPageIndex(&dlg.user_page());
+  int command = res::UserDialog::kEditIds[0];
+  script.Add([user](HWND sheet) {
+    ::SendMessageW(sheet, PSM_SETCURSEL, user, 0);
+    return true;
+  });
+  script.Add([command](HWND sheet) {
+    HWND edit = ::GetDlgItem(CurrentPage(sheet), command);
+    ::SetFocus(edit);
+    for (wchar_t c : std::wstring(L"举>a")) PostChar(edit, c);
+    return true;
+  });
+  script.Add([&dlg, command](HWND sheet) {
+    HWND edit = ::GetDlgItem(CurrentPage(sheet), command);
+    Expect(dlg.user_page().GetDlgItemText(command) == "举a",
+           "the command reads " + dlg.user_page().GetDlgItemText(command));
+    Expect(WindowText(edit) == "举a", "the command field shows " + WindowText(edit));
+    return true;
+  });
   // Keys pass the page's filter before the field sees them: an address field takes digits
   // and refuses a letter, and the change it reports enables Apply.
   int target = dlg.GetPageIndex(&dlg.target_page());
@@ -296,11 +320,21 @@ void ProjectSheet(const std::string& folder) {
   });
   script.Add([&dlg, field](HWND sheet) {
     HWND edit = ::GetDlgItem(CurrentPage(sheet), field);
-    if (WindowText(edit).size() < 2) return false;
     Expect(WindowText(edit) == "12", "the address field shows " + WindowText(edit));
     Expect(dlg.target_page().GetDlgItemText(field) == "12",
            "the page read " + dlg.target_page().GetDlgItemText(field));
     Expect(::IsWindowEnabled(::GetDlgItem(sheet, 0x3021)) != FALSE, "Apply is enabled");
+    // Apply: the field, left, writes its number in full; the page stores the region.
+    ::SendMessageW(::GetDlgItem(sheet, 0x3021), BM_CLICK, 0, 0);
+    return true;
+  });
+  script.Add([&p, field](HWND sheet) {
+    HWND edit = ::GetDlgItem(CurrentPage(sheet), field);
+    Expect(WindowText(edit) == "0x000c", "the left field shows " + WindowText(edit));
+    const char* code = p.configuration->GetAttribute("CodeSTR");
+    Expect(code != nullptr && std::string(code).rfind("0x000c,", 0) == 0,
+           std::string("Apply stored the code regions ") + (code ? code : "<none>"));
+    Expect(::IsWindowEnabled(::GetDlgItem(sheet, 0x3021)) == FALSE, "Apply is disabled after it");
     // The defaults button empties the regions again, in the window too.
     ::SendMessageW(::GetDlgItem(sheet, CPravexDlg::kDefaultsButton), BM_CLICK, 0, 0);
     return true;
@@ -463,8 +497,14 @@ void PathListDialog(const std::string& folder) {
   Script script([] { return ::FindWindowW(L"#32770", L"包含路径"); });
   auto list_window = [](HWND window) { return ::GetDlgItem(window, CPathListDlg::kIdList); };
   auto in_place = [&](HWND window) { return ::FindWindowExW(list_window(window), nullptr, L"Edit", nullptr); };
+  // The dialog is found as soon as it exists; it is captured once shown and a tick later,
+  // when the display has it.
   script.Add([&](HWND window) {
+    if (!::IsWindowVisible(window)) return false;
     ::SetForegroundWindow(window);
+    return true;
+  });
+  script.Add([&](HWND window) {
     ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     Picture picture = CaptureWindow(window);
     testing_png::WritePng(folder + "\\pathlist-0.png", picture.width, picture.height, picture.rgb);
@@ -481,8 +521,8 @@ void PathListDialog(const std::string& folder) {
     return true;
   });
   script.Add([&](HWND window) {
-    if (dlg.list().edit().text() != "src") return false;
     HWND edit = in_place(window);
+    Expect(dlg.list().edit().text() == "src", "the list's edit holds " + dlg.list().edit().text());
     Expect(WindowText(edit) == "src", "the in-place edit shows " + WindowText(edit));
     ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Picture picture = CaptureWindow(window);
