@@ -76,8 +76,9 @@ int DesktopUiServices::MessageBox(const std::string& text, const std::string& ca
                                   MessageButtons buttons, MessageIcon icon) {
   int answer = ::MessageBoxW(Owner(), os::GbkToWide(text).c_str(), os::GbkToWide(caption).c_str(),
                              ButtonFlags(buttons) | IconFlags(icon));
-  // No box could be shown (no desktop): the answer nobody gave.
-  return answer == 0 ? DefaultAnswer(buttons) : answer;
+  // No box could be shown (no desktop; wine without a display answers -1): the answer
+  // nobody gave.
+  return answer <= 0 ? DefaultAnswer(buttons) : answer;
 }
 
 void DesktopUiServices::Beep(MessageIcon kind) { ::MessageBeep(IconFlags(kind)); }

@@ -554,6 +554,42 @@ void PathListDialog(const std::string& folder) {
   Expect(dlg.GetPathList() == "inc|..\\lib|Z:\\w\\lib2", "the path list is " + dlg.GetPathList());
 }
 
+// The system's choosers open with what the plug-in asks for; a timer plays the user who
+// looks at the window and cancels it.
+std::vector<std::string> g_chooser_titles;
+
+BOOL CALLBACK CancelChooser(HWND window, LPARAM) {
+  wchar_t type[16] = {};
+  ::GetClassNameW(window, type, 16);
+  if (::IsWindowVisible(window) && std::wstring(type) == L"#32770") {
+    g_chooser_titles.push_back(WindowText(window));
+    ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  }
+  return TRUE;
+}
+
+void CALLBACK CancelChooserTick(HWND, UINT, UINT_PTR timer, DWORD) {
+  size_t before = g_chooser_titles.size();
+  ::EnumThreadWindows(::GetCurrentThreadId(), CancelChooser, 0);
+  if (g_chooser_titles.size() > before) ::KillTimer(nullptr, timer);
+}
+
+void Choosers() {
+  ui::win32::DesktopUiServices desktop;
+  ui::OpenFileRequest request;
+  request.title = "选择用户程序";
+  request.filter = "程序 (*.exe)|*.exe|所有文件 (*.*)|*.*||";
+  request.allow_multiple = true;
+  ::SetTimer(nullptr, 0, 300, CancelChooserTick);
+  Expect(!desktop.OpenFiles(request).has_value(), "a cancelled file chooser chooses nothing");
+  Expect(g_chooser_titles.size() == 1 && g_chooser_titles[0] == "选择用户程序",
+         "the file chooser opened with its title");
+  ::SetTimer(nullptr, 0, 300, CancelChooserTick);
+  Expect(!desktop.BrowseForFolder("请选择目录:", "Z:\\tmp").has_value(),
+         "a cancelled folder browser chooses nothing");
+  Expect(g_chooser_titles.size() == 2, "the folder browser opened");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -573,6 +609,7 @@ int main(int argc, char** argv) {
   FileSheet(folder);
   BrowserSheet(folder);
   PathListDialog(folder);
+  Choosers();
   std::printf("%d passed, %zu failed\n", g_checks - static_cast<int>(g_failures.size()),
               g_failures.size());
   return g_failures.empty() ? 0 : 1;
