@@ -6,10 +6,14 @@
 
 #include "os/win32/wide_text.h"
 #include "ui/win32/in_memory_template.h"
+#include "ui/win32/key_hook.h"
 
 namespace ui::win32 {
 
 namespace {
+
+// The system's procedure of the edit class, under the in-place edits' own.
+WNDPROC g_edit_proc = nullptr;
 
 std::map<HWND, DialogMirror*>& Mirrors() {
   static std::map<HWND, DialogMirror*> mirrors;
@@ -67,6 +71,9 @@ DialogMirror::DialogMirror(Dialog& dialog, std::function<void()> after_event, Di
     : dialog_(dialog), owner_(owner ? *owner : dialog), after_event_(std::move(after_event)) {}
 
 DialogMirror::~DialogMirror() {
+  for (HWND edit : in_place_edits_) {
+    if (edit != nullptr) ::SetWindowLongPtrW(edit, GWLP_USERDATA, 0);
+  }
   for (auto& child : children_) {
     if (child->window != nullptr) ::DestroyWindow(child->window);
   }
@@ -163,7 +170,7 @@ void DialogMirror::PushInPlaceEdit(size_t index) {
                              0, 0, 0, 0, list, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(edit, WM_SETFONT, ::SendMessageW(list, WM_GETFONT, 0, 0), FALSE);
     ::SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    edit_proc_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+    g_edit_proc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
         edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InPlaceEditProc)));
   }
   bool opening = !::IsWindowVisible(edit);
@@ -198,9 +205,10 @@ void DialogMirror::PushInPlaceEdit(size_t index) {
 
 LRESULT CALLBACK DialogMirror::InPlaceEditProc(HWND window, UINT message, WPARAM wparam,
                                                LPARAM lparam) {
+  // The mirror lets go of its edits before it goes; the windows may outlive it a moment.
   auto* mirror = reinterpret_cast<DialogMirror*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-  LRESULT result = ::CallWindowProcW(mirror->edit_proc_, window, message, wparam, lparam);
-  if (message == WM_KILLFOCUS && !mirror->pushing_) {
+  LRESULT result = ::CallWindowProcW(g_edit_proc, window, message, wparam, lparam);
+  if (message == WM_KILLFOCUS && mirror != nullptr && !mirror->pushing_) {
     for (size_t i = 0; i < mirror->in_place_edits_.size(); ++i) {
       if (mirror->in_place_edits_[i] == window) {
         mirror->InPlaceFocusLost(i, reinterpret_cast<HWND>(wparam));
@@ -480,34 +488,12 @@ void DialogMirror::UserFocus(int id, bool gained) {
 }
 
 bool DialogMirror::RouteKey(const MSG& msg) {
-  Message message;
-  message.target_id = ControlIdOf(msg.hwnd);
+  int target = ControlIdOf(msg.hwnd);
   // The framework knows no controls of its own id -1; such windows get their keys as they are.
-  if (message.target_id == res::kStaticId) return false;
-  auto route = [&](const Message& m) {
+  if (target == res::kStaticId) return false;
+  bool consumed = RouteKeyMessage(msg, target, [this](const Message& m) {
     return route_ ? route_(m) : owner_.PreTranslateMessage(m);
-  };
-  bool consumed = false;
-  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-    message.kind = MessageKind::kKeyDown;
-    message.key = static_cast<int>(msg.wParam);
-    message.alt = msg.message == WM_SYSKEYDOWN ? (msg.lParam & (1 << 29)) != 0
-                                               : ::GetKeyState(VK_MENU) < 0;
-    consumed = route(message);
-  } else if (msg.message == WM_CHAR) {
-    wchar_t c = static_cast<wchar_t>(msg.wParam);
-    // Half of a surrogate pair has no GBK form; the window takes it as it is.
-    if (c >= 0xD800 && c <= 0xDFFF) return false;
-    message.kind = MessageKind::kChar;
-    // A double-byte character arrives as its two bytes, each on its own, as in a
-    // window of the ANSI code page; refusing either refuses the character.
-    for (char byte : os::WideToGbk(std::wstring_view(&c, 1))) {
-      message.key = static_cast<unsigned char>(byte);
-      if (route(message)) consumed = true;
-    }
-  } else {
-    return false;
-  }
+  });
   if (after_event_) after_event_();
   Push();
   return consumed;

@@ -102,7 +102,6 @@ class DialogMirror {
   bool pushing_ = false;
   std::vector<std::unique_ptr<Child>> children_;
   std::vector<HWND> in_place_edits_;  // by control index, null where none was needed yet
-  WNDPROC edit_proc_ = nullptr;        // the system's procedure of those edits
 };
 
 }  // namespace ui::win32

@@ -174,18 +174,33 @@ class Script {
 
   void Start() {
     current_ = this;
-    ::SetTimer(nullptr, 0, 100, Tick);
+    timer_ = ::SetTimer(nullptr, 0, 100, Tick);
+  }
+  // After the window closed: every step must have run (a window that closed early leaves
+  // checks that never ran).
+  void Finish(const std::string& name) {
+    if (current_ == this) {
+      ::KillTimer(nullptr, timer_);
+      current_ = nullptr;
+    }
+    Expect(next_ == steps_.size(), name + ": the window closed after " + std::to_string(next_) +
+                                       " of " + std::to_string(steps_.size()) + " steps");
   }
 
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD) {
     Script* self = current_;
-    if (self == nullptr) return;
+    // A timer left from a script that has finished drives nothing.
+    if (self == nullptr || timer != self->timer_) {
+      ::KillTimer(nullptr, timer);
+      return;
+    }
     HWND sheet = self->find_();
     if (sheet == nullptr) return;
     if (++self->ticks_ > 600) {
       Expect(false, "the script did not finish");
       ::KillTimer(nullptr, timer);
+      current_ = nullptr;
       ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       return;
     }
@@ -200,6 +215,7 @@ class Script {
 
   static Script* current_;
   std::function<HWND()> find_;
+  UINT_PTR timer_ = 0;
   std::vector<Step> steps_;
   size_t next_ = 0;
   int ticks_ = 0;
@@ -279,6 +295,14 @@ void ProjectSheet(const std::string& folder) {
            "the defaults button is shown");
     HWND tabs = reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
     Expect(TabCtrl_GetItemCount(tabs) == dlg.GetPageCount(), "one tab per page");
+    // Enter and Esc close the sheet from nowhere, the tabs included: only its buttons do.
+    ::SetFocus(tabs);
+    ::PostMessageW(tabs, WM_KEYDOWN, VK_ESCAPE, 1);
+    ::PostMessageW(tabs, WM_KEYDOWN, VK_RETURN, 1);
+    return true;
+  });
+  script.Add([&dlg](HWND sheet) {
+    Expect(::IsWindowVisible(sheet) && !dlg.IsEnded(), "Esc and Enter on the tabs leave the sheet open");
     return true;
   });
   AddPageWalk(script, dlg, "project", folder);
@@ -349,6 +373,7 @@ void ProjectSheet(const std::string& folder) {
   });
   script.Start();
   int result = dlg.DoModal();
+  script.Finish("project sheet");
   Expect(result == ui::kIdCancel, "the project sheet ends cancelled, not " + std::to_string(result));
 }
 
@@ -395,6 +420,7 @@ void FileSheet(const std::string& folder) {
   });
   script.Start();
   int result = dlg.DoModal();
+  script.Finish("file sheet");
   Expect(result == ui::kIdOk, "the file sheet ends with OK, not " + std::to_string(result));
   Expect(std::string(file->FindChild("SDCC_CParam")->GetAttribute("Inc")) == "inc2",
          "OK stored the include folders");
@@ -486,6 +512,7 @@ void BrowserSheet(const std::string& folder) {
   });
   script.Start();
   Expect(sheet.DoModal() == ui::kIdOk, "the browser's sheet ends with OK");
+  script.Finish("browser sheet");
 }
 
 // The path list dialog: its tool bar's New button opens an edit over a new item, typing
@@ -551,6 +578,7 @@ void PathListDialog(const std::string& folder) {
   });
   script.Start();
   Expect(dlg.DoModal() == ui::kIdOk, "the path list ends with OK");
+  script.Finish("path list");
   Expect(dlg.GetPathList() == "inc|..\\lib|Z:\\w\\lib2", "the path list is " + dlg.GetPathList());
 }
 

@@ -192,6 +192,19 @@ void SheetSession::Initialized(HWND window) {
         ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(button, WM_SETFONT, ::SendMessageW(window, WM_GETFONT, 0, 0), TRUE);
   }
+  // Keys for the tabs and the sheet's buttons pass the sheet's PreTranslateMessage too (the
+  // page in front first), as every key of the sheet's windows does: Esc on a tab must not
+  // close a sheet that keeps it from doing so.
+  SetWindowKeyRoute(window, [this](const MSG& msg) {
+    int target = 0;
+    for (HWND w = msg.hwnd; w != nullptr && w != window_; w = ::GetParent(w)) {
+      if (::GetParent(w) == window_) target = ::GetDlgCtrlID(w);
+    }
+    bool consumed =
+        RouteKeyMessage(msg, target, [this](const Message& m) { return sheet_.RouteMessage(m); });
+    Sync();
+    return consumed;
+  });
   Sync();
 }
 
@@ -244,7 +257,10 @@ LRESULT SheetSession::SheetProc(HWND window, UINT message, WPARAM wparam, LPARAM
     return 0;
   }
   LRESULT result = ::CallWindowProcW(original_proc_, window, message, wparam, lparam);
-  if (message == WM_NCDESTROY) window_ = nullptr;
+  if (message == WM_NCDESTROY) {
+    ClearWindowKeyRoute(window);
+    window_ = nullptr;
+  }
   return result;
 }
 
