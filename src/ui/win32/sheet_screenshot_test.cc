@@ -44,13 +44,17 @@ class ScreenshotServices : public ui::win32::DesktopUiServices {
   int MessageBox(const std::string& text, const std::string& caption, ui::MessageButtons buttons,
                  ui::MessageIcon) override {
     std::fprintf(stderr, "message box: %s\n", os::GbkToUtf8(caption + ": " + text).c_str());
+    messages.push_back(text);
     return ui::DefaultAnswer(buttons);
   }
+  std::vector<std::string> messages;
   // The system's chooser waits for a person; the test's answers at once.
   std::optional<ui::FolderChoice> BrowseForFolder(const std::string&, const std::string&) override {
     return ui::FolderChoice{"Z:\\w\\lib2", "lib2"};
   }
 };
+
+ScreenshotServices* g_services = nullptr;
 
 struct Picture {
   int width = 0;
@@ -368,6 +372,29 @@ void ProjectSheet(const std::string& folder) {
     Expect(WindowText(edit) == dlg.target_page().GetDlgItemText(field),
            "after the defaults button the field shows " + WindowText(edit) + ", the page " +
                dlg.target_page().GetDlgItemText(field));
+    // A length without its start, then OK from another tab: the target page refuses to
+    // apply, says why, and comes back to the front; the sheet stays open.
+    HWND length = ::GetDlgItem(CurrentPage(sheet), CTargetPage::kRegionIds[0][1]);
+    ::SetFocus(length);
+    PostChar(length, L'5');
+    return true;
+  });
+  int output = dlg.GetPageIndex(&dlg.output_page());
+  script.Add([output](HWND sheet) {
+    ::SendMessageW(sheet, PSM_SETCURSEL, output, 0);
+    return true;
+  });
+  script.Add([output](HWND sheet) {
+    Expect(ShownIndex(sheet) == output, "the output page came to the front");
+    ::SendMessageW(::GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
+    return true;
+  });
+  script.Add([&dlg, target](HWND sheet) {
+    Expect(!dlg.IsEnded() && ::IsWindowVisible(sheet), "a refused OK leaves the sheet open");
+    Expect(ShownIndex(sheet) == target && dlg.GetActiveIndex() == target,
+           "the refusing page is in front, tab " + std::to_string(ShownIndex(sheet)));
+    Expect(!g_services->messages.empty() && g_services->messages.back() == "开始地址不能为空！",
+           "the page said why it refused");
     ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     return true;
   });
@@ -632,6 +659,7 @@ int main(int argc, char** argv) {
   ui::PropertySheet empty("空");
   Expect(empty.DoModal() == ui::kIdCancel, "a sheet without pages ends cancelled");
   ScreenshotServices services;
+  g_services = &services;
   ui::ScopedUiServices scope(services);
   ProjectSheet(folder);
   FileSheet(folder);
