@@ -40,13 +40,14 @@ bool HasToolExtension(const std::string& path) {
 
 bool IsInside(const std::string& path, const std::string& folder) {
   if (folder.empty() || path.size() <= folder.size()) return false;
-  bool root = folder.back() == '\\';  // "Z:\\"
+  bool root = os::LastSeparator(folder) == folder.size() - 1;  // "Z:\\"
   return strncasecmp(path.c_str(), folder.c_str(), folder.size()) == 0 &&
          (root || path[folder.size()] == '\\');
 }
 
 bool IsDirectlyIn(const std::string& path, const std::string& folder) {
-  return IsInside(path, folder) && path.find('\\', folder.size() + 1) == std::string::npos;
+  size_t last = os::LastSeparator(path);
+  return IsInside(path, folder) && last != std::string::npos && last <= folder.size();
 }
 
 }  // namespace

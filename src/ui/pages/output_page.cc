@@ -6,6 +6,7 @@
 #include "os/paths.h"
 #include "project/stored_paths.h"
 #include "ui/pages/folder_choice.h"
+#include "os/paths.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void COutputPage::Load() {
   const char* out_name = copy_->GetAttribute("OutName");
   std::string rest = out_name ? out_name : "";
   rest = rest.size() > 2 ? rest.substr(2) : "";
-  const bool has_folder = rest.find('\\') != std::string::npos;
+  const bool has_folder = os::LastSeparator(rest) != std::string::npos;
   SetDlgItemText(kFolder, has_folder ? std::string(PathFolder(rest)) : rest);
   SetDlgItemText(kName, std::string(PathFileName(rest)));
   SetRadioTexts(rest);
