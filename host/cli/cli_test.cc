@@ -267,6 +267,7 @@ TEST_F(CliTest, SetWorksThePageAndRefusesWhatThePageWouldNot) {
       {"std=c77", "std=c77: takes c89, sdcc89, c99, sdcc99"},
       {"model=huge", "model=huge: takes small, medium, large, flat24"},
       {"in-build=on", "in-build is not a setting of the project"},
+      {"device=Atmel/AT89C99", "device=Atmel/AT89C99: the device database has no such device"},
       {"optimize=size", "optimize is given twice"},
       {"define=F_CPU=12", "give NAME=VALUE as cflags=-DNAME=VALUE"},
       {"define", "define is not KEY=VALUE"},

@@ -920,6 +920,19 @@ SettingScope ScopeOf(const LoadedProject& loaded, const XmlNode* node) {
   return scope;
 }
 
+// The device page offers the database's devices only; saying so here beats its list of
+// every vendor.
+void RequireKnownDevice(const std::string& value) {
+  host::DeviceDatabase database;
+  std::string problem;
+  if (!database.Open(host::FindHostFolder(), &problem)) return;  // the page reports that
+  size_t slash = value.find('/');
+  if (!database.Find(value.substr(0, slash), value.substr(slash + 1))) {
+    throw CommandError("device=" + value + ": the device database has no such device; "
+                       "pravex devices lists them");
+  }
+}
+
 }  // namespace
 
 int Get(const GetOptions& options) {
@@ -964,6 +977,7 @@ int Set(const SetOptions& options) {
     std::string name = assignment.substr(0, equals), value = assignment.substr(equals + 1);
     const SettingKey& key = FindSettingKey(name, scope);
     std::vector<SheetAction> steps = key.actions(scope, value);
+    if (name == "device") RequireKnownDevice(value);
     // Each key's steps start from what the project holds; a second value would undo them.
     if (!seen.insert(name).second) throw CommandError(name + " is given twice");
     if (HoldsValue(key, scope, value)) {

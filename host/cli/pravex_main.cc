@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "host/cli/commands.h"
+#include "host/cli/setting_keys.h"
 #include "os/encoding.h"
 #include "pravex_version.h"
 
@@ -32,6 +33,17 @@ const char kExamples[] =
     "  pravex compdb firmware.prj       # compile_commands.json for clangd\n"
     "\n"
     "pravex help VERB shows a verb's options and examples.";
+
+// The keys of set and get with what each takes, for their help.
+std::string KeyTable() {
+  std::string text = "Keys:\n";
+  for (const cli::SettingKey& key : cli::SettingKeys()) {
+    char line[256];
+    std::snprintf(line, sizeof line, "  %-13s %s\n", key.name, key.values);
+    text += line;
+  }
+  return text + "in-build and own-settings are keys of a file or group (--file, --group).";
+}
 
 // A verb's examples, shown under its help.
 void Examples(CLI::App* verb, const std::string& text) { verb->footer("Examples:\n" + text); }
@@ -131,6 +143,7 @@ int main(int argc, char** argv) {
                      "  pravex set firmware.prj code=0,0x8000 xdata=0x8000,0x800 type=program\n"
                      "  pravex set firmware.prj --file src/isr.c cflags=--stack-auto optimize=speed\n"
                      "  pravex set firmware.prj --group Drivers in-build=off");
+  set_verb->footer(set_verb->get_footer() + "\n\n" + KeyTable());
 
   cli::GetOptions get_options;
   CLI::App* get_verb = app.add_subcommand(
@@ -143,6 +156,7 @@ int main(int argc, char** argv) {
   get_verb->callback([&] { result = cli::Get(get_options); });
   Examples(get_verb, "  pravex get firmware.prj\n  pravex get firmware.prj include\n"
                      "  pravex get firmware.prj --file src/isr.c");
+  get_verb->footer(get_verb->get_footer() + "\n\n" + KeyTable());
 
   cli::ProjectOptions show_options;
   AddProjectVerb(&app, "show", "Print the project's elements and settings", &show_options,

@@ -11,6 +11,14 @@
 #include "host/cli/commands.h"
 #include "os/encoding.h"
 #include "os/paths.h"
+#include "res/assembler_dialog.h"
+#include "res/compiler_dialog.h"
+#include "res/file_config_dialog.h"
+#include "res/linker_dialog.h"
+#include "res/output_dialog.h"
+#include "res/path_list_dialog.h"
+#include "res/target_dialog.h"
+#include "res/user_dialog.h"
 
 namespace cli {
 namespace {
@@ -39,39 +47,26 @@ constexpr char kCompilerTab[] = "C/C++";
 constexpr char kAssemblerTab[] = "ASM";
 
 // Control ids of the pages, as their dialogs define them.
-constexpr int kDefinitions = 1095;
-constexpr int kFurtherSwitches = 1106;
-constexpr int kStandardList = 1008;
-constexpr int kGoalList = 1025;
-constexpr int kCompilerIncludeButton = 1108;
-constexpr int kAssemblerIncludeButton = 1110;
-constexpr int kPathList = 1109;
-constexpr int kClockField = 1563;
-constexpr int kModelList = 1564;
-constexpr int kCodeFields[3][2] = {{1011, 1012}, {1573, 1013}, {1574, 1014}};
-constexpr int kXdataFields[3][2] = {{1016, 1017}, {1578, 1018}, {1579, 1019}};
-constexpr int kOutputName = 1067;
-constexpr int kOutputFolderButton = 1068;
-constexpr int kProgramRadio = 1023;
-constexpr int kLibraryRadio = 1069;
-constexpr int kDebugInfoBox = 1070;
-constexpr int kFormatList = 1144;
-constexpr int kLibraryFolderButton = 1017;
-constexpr int kLibraryFileButton = 1039;
-constexpr int kIncludeInBuildBox = 1121;
-constexpr int kOwnSettingsBox = 1122;
+using res::AssemblerDialog;
+using res::CompilerDialog;
+using res::FileConfigDialog;
+using res::LinkerDialog;
+using res::OutputDialog;
+using res::PathListDialog;
+using res::TargetDialog;
+using res::UserDialog;
+// The lists of the device database's browser, which fills the device page.
 constexpr int kVendorList = 12322;
 constexpr int kDeviceList = 12323;
 
-// The two commands of a moment on the user page: check box and edit of #1 and #2.
+// The two commands of a moment on the user page: the key and the first of its two rows.
 struct UserCommandControls {
   const char* key;
-  int boxes[2];
-  int edits[2];
+  int first_row;
 };
-constexpr UserCommandControls kPreCompile = {"BfC", {1009, 1011}, {1017, 1018}};
-constexpr UserCommandControls kPreBuild = {"BfB", {1015, 1030}, {1028, 1031}};
-constexpr UserCommandControls kPostBuild = {"AfB", {1033, 1036}, {1034, 1037}};
+constexpr UserCommandControls kPreCompile = {"BfC", 0};
+constexpr UserCommandControls kPreBuild = {"BfB", 2};
+constexpr UserCommandControls kPostBuild = {"AfB", 4};
 
 std::string Id(int id) { return std::to_string(id); }
 std::string Terminal(const std::string& gbk) { return os::GbkToTerminal(gbk); }
@@ -160,20 +155,20 @@ Actions SetDefine(const SettingScope& scope, const std::string& value) {
                               "blanks; give NAME=VALUE as cflags=-DNAME=VALUE");
     }
   }
-  return SetText(SourcePageTab(scope), kDefinitions, value);
+  return SetText(SourcePageTab(scope), CompilerDialog::kDefinitions, value);
 }
 
 std::string ReadCflags(const SettingScope& scope) {
   return Attribute(SectionOf(scope, "SDCC_CParam"), "Misc");
 }
 Actions SetCflags(const SettingScope&, const std::string& value) {
-  return SetText(kCompilerTab, kFurtherSwitches, value);
+  return SetText(kCompilerTab, CompilerDialog::kMisc, value);
 }
 std::string ReadAsflags(const SettingScope& scope) {
   return Attribute(SectionOf(scope, "SDCC_AsmParam"), "Misc");
 }
 Actions SetAsflags(const SettingScope&, const std::string& value) {
-  return SetText(kAssemblerTab, kFurtherSwitches, value);
+  return SetText(kAssemblerTab, AssemblerDialog::kMisc, value);
 }
 
 const std::vector<const char*> kStandards = {"c89", "sdcc89", "c99", "sdcc99"};
@@ -186,7 +181,7 @@ std::string ReadStd(const SettingScope& scope) {
 }
 Actions SetStd(const SettingScope& scope, const std::string& value) {
   int index = IndexOf("std", value, WithInherit(scope, kStandards));
-  return {{"tab", kCompilerTab}, {"choose", Id(kStandardList) + "=" + std::to_string(index)}};
+  return {{"tab", kCompilerTab}, {"choose", Id(CompilerDialog::kStandard) + "=" + std::to_string(index)}};
 }
 
 std::string ReadOptimize(const SettingScope& scope) {
@@ -197,7 +192,7 @@ std::string ReadOptimize(const SettingScope& scope) {
 }
 Actions SetOptimize(const SettingScope& scope, const std::string& value) {
   int index = IndexOf("optimize", value, WithInherit(scope, kGoals));
-  return {{"tab", kCompilerTab}, {"choose", Id(kGoalList) + "=" + std::to_string(index)}};
+  return {{"tab", kCompilerTab}, {"choose", Id(CompilerDialog::kGoal) + "=" + std::to_string(index)}};
 }
 
 // ---- folder and file lists, edited in the path list dialog --------------------------------
@@ -222,14 +217,14 @@ Actions EditList(const char* key, const char* tab, int button, const std::string
   if (value.find('|') != std::string::npos) Refuse(key, value, "a name with | cannot be listed");
   Actions actions = {{"tab", tab}, {"click", Id(button)}};
   for (size_t i = 0; i < StoredList(stored).size(); ++i) {
-    actions.push_back({"choose", Id(kPathList) + "=0"});
+    actions.push_back({"choose", Id(PathListDialog::kIdList) + "=0"});
     actions.push_back({"click", "Delete"});
   }
   for (const std::string& item : Split(value, ';')) {
     if (item.empty()) continue;
     actions.push_back({"click", "New"});
-    actions.push_back({"type", Id(kPathList) + "=" + Terminal(item)});
-    actions.push_back({"key", Id(kPathList) + "=Return"});
+    actions.push_back({"type", Id(PathListDialog::kIdList) + "=" + Terminal(item)});
+    actions.push_back({"key", Id(PathListDialog::kIdList) + "=Return"});
   }
   actions.push_back({"ok", ""});
   return actions;
@@ -239,7 +234,8 @@ std::string ReadInclude(const SettingScope& scope) {
   return ReadableList(Attribute(SectionOf(scope, SourceSection(scope)), "Inc"));
 }
 Actions SetInclude(const SettingScope& scope, const std::string& value) {
-  int button = OnAssemblerPage(scope) ? kAssemblerIncludeButton : kCompilerIncludeButton;
+  int button = OnAssemblerPage(scope) ? AssemblerDialog::kIncludeButton
+                                       : CompilerDialog::kIncludeButton;
   return EditList("include", SourcePageTab(scope), button,
                   Attribute(SectionOf(scope, SourceSection(scope)), "Inc"), value);
 }
@@ -248,14 +244,14 @@ std::string ReadLibPath(const SettingScope& scope) {
   return ReadableList(Attribute(ConfigurationSection(scope, "SDCC_Linker"), "Path"));
 }
 Actions SetLibPath(const SettingScope& scope, const std::string& value) {
-  return EditList("lib-path", kLinkTab, kLibraryFolderButton,
+  return EditList("lib-path", kLinkTab, LinkerDialog::kLibraryFoldersButton,
                   Attribute(ConfigurationSection(scope, "SDCC_Linker"), "Path"), value);
 }
 std::string ReadLibs(const SettingScope& scope) {
   return ReadableList(Attribute(ConfigurationSection(scope, "SDCC_Linker"), "LibFile"));
 }
 Actions SetLibs(const SettingScope& scope, const std::string& value) {
-  return EditList("libs", kLinkTab, kLibraryFileButton,
+  return EditList("libs", kLinkTab, LinkerDialog::kLibraryFilesButton,
                   Attribute(ConfigurationSection(scope, "SDCC_Linker"), "LibFile"), value);
 }
 
@@ -263,7 +259,7 @@ std::string ReadLdflags(const SettingScope& scope) {
   return Attribute(ConfigurationSection(scope, "SDCC_Linker"), "Misc");
 }
 Actions SetLdflags(const SettingScope&, const std::string& value) {
-  return SetText(kLinkTab, kFurtherSwitches, value);
+  return SetText(kLinkTab, LinkerDialog::kMisc, value);
 }
 
 // ---- target page ---------------------------------------------------------------------------
@@ -275,7 +271,7 @@ std::string ReadModel(const SettingScope& scope) {
 }
 Actions SetModel(const SettingScope&, const std::string& value) {
   int index = IndexOf("model", value, kModels);
-  return {{"tab", kTargetTab}, {"choose", Id(kModelList) + "=" + std::to_string(index)}};
+  return {{"tab", kTargetTab}, {"choose", Id(TargetDialog::kDataModel) + "=" + std::to_string(index)}};
 }
 
 std::string ShortNumber(double value) {
@@ -305,9 +301,9 @@ Actions SetClock(const SettingScope&, const std::string& value) {
     Refuse("clock", value, "takes the clock in MHz, a number above 0 and at most 1000 (11.0592)");
   }
   return {{"tab", kTargetTab},
-          {"clear", Id(kClockField)},
-          {"type", Id(kClockField) + "=" + value},
-          {"leave", Id(kClockField)}};
+          {"clear", Id(TargetDialog::kClock)},
+          {"type", Id(TargetDialog::kClock) + "=" + value},
+          {"leave", Id(TargetDialog::kClock)}};
 }
 
 // The page's address fields let through decimal digits, or hexadecimal ones after "0x".
@@ -363,14 +359,16 @@ std::vector<Region> ParseRegions(const char* key, const std::string& value) {
   return regions;
 }
 
-Actions SetRegions(const int (&fields)[3][2], const std::vector<Region>& regions) {
+// first: the target page's first region row of the kind, 0 for code, 3 for external data.
+Actions SetRegions(int first, const std::vector<Region>& regions) {
   Actions actions = {{"tab", kTargetTab}};
   for (int i = 0; i < 3; ++i) {
     const std::string texts[2] = {regions[i].start, regions[i].length};
     for (int j = 0; j < 2; ++j) {
-      actions.push_back({"clear", Id(fields[i][j])});
-      if (!texts[j].empty()) actions.push_back({"type", Id(fields[i][j]) + "=" + texts[j]});
-      actions.push_back({"leave", Id(fields[i][j])});
+      std::string field = Id(TargetDialog::kRegionIds[first + i][j]);
+      actions.push_back({"clear", field});
+      if (!texts[j].empty()) actions.push_back({"type", field + "=" + texts[j]});
+      actions.push_back({"leave", field});
     }
   }
   return actions;
@@ -380,7 +378,7 @@ std::string ReadCode(const SettingScope& scope) {
   return ReadRegions(Attribute(scope.configuration, "CodeSTR"));
 }
 Actions SetCode(const SettingScope&, const std::string& value) {
-  return SetRegions(kCodeFields, ParseRegions("code", value));
+  return SetRegions(0, ParseRegions("code", value));
 }
 
 std::string ReadXdata(const SettingScope& scope) {
@@ -400,7 +398,7 @@ Actions SetXdata(const SettingScope&, const std::string& value) {
       }
     }
   }
-  return SetRegions(kXdataFields, regions);
+  return SetRegions(3, regions);
 }
 
 // ---- output page ---------------------------------------------------------------------------
@@ -441,10 +439,10 @@ Actions SetOutput(const SettingScope& scope, const std::string& value) {
     std::string absolute = folder.empty() ? "/" : folder[0] == '/' ? folder
                                                   : scope.project_folder + "/" + folder;
     actions.push_back({"answer", Terminal(absolute)});
-    actions.push_back({"click", Id(kOutputFolderButton)});
+    actions.push_back({"click", Id(OutputDialog::kChooseFolder)});
   }
-  actions.push_back({"clear", Id(kOutputName)});
-  actions.push_back({"type", Id(kOutputName) + "=" + Terminal(name)});
+  actions.push_back({"clear", Id(OutputDialog::kName)});
+  actions.push_back({"type", Id(OutputDialog::kName) + "=" + Terminal(name)});
   return actions;
 }
 
@@ -454,7 +452,7 @@ std::string ReadType(const SettingScope& scope) {
 }
 Actions SetType(const SettingScope&, const std::string& value) {
   int index = IndexOf("type", value, {"program", "library"});
-  return {{"tab", kOutputTab}, {"click", Id(index == 0 ? kProgramRadio : kLibraryRadio)}};
+  return {{"tab", kOutputTab}, {"click", Id(index == 0 ? OutputDialog::kExecutable : OutputDialog::kLibrary)}};
 }
 
 std::string ReadFormat(const SettingScope& scope) {
@@ -463,7 +461,7 @@ std::string ReadFormat(const SettingScope& scope) {
 }
 Actions SetFormat(const SettingScope&, const std::string& value) {
   int index = IndexOf("format", value, {"none", "hex"});
-  return {{"tab", kOutputTab}, {"choose", Id(kFormatList) + "=" + std::to_string(index)}};
+  return {{"tab", kOutputTab}, {"choose", Id(OutputDialog::kFormat) + "=" + std::to_string(index)}};
 }
 
 std::string ReadDebugInfo(const SettingScope& scope) {
@@ -472,7 +470,7 @@ std::string ReadDebugInfo(const SettingScope& scope) {
 Actions SetDebugInfo(const SettingScope& scope, const std::string& value) {
   IndexOf("debug-info", value, {"on", "off"});
   if (value == ReadDebugInfo(scope)) return {};
-  return {{"tab", kOutputTab}, {"click", Id(kDebugInfoBox)}};
+  return {{"tab", kOutputTab}, {"click", Id(OutputDialog::kDebugInfo)}};
 }
 
 // ---- user commands -------------------------------------------------------------------------
@@ -524,10 +522,11 @@ Actions SetUserCommands(const char* key, const SettingScope& scope,
     }
     bool enable = !wanted[i].empty();
     // An empty command only turns the entry off; its text stays for the next time.
-    if (enable != present[i].enabled) actions.push_back({"click", Id(controls.boxes[i])});
+    if (enable != present[i].enabled) actions.push_back({"click", Id(UserDialog::kCheckIds[controls.first_row + i])});
     if (enable && wanted[i] != present[i].command) {
-      actions.push_back({"clear", Id(controls.edits[i])});
-      actions.push_back({"type", Id(controls.edits[i]) + "=" + Terminal(wanted[i])});
+      actions.push_back({"clear", Id(UserDialog::kEditIds[controls.first_row + i])});
+      actions.push_back(
+          {"type", Id(UserDialog::kEditIds[controls.first_row + i]) + "=" + Terminal(wanted[i])});
     }
   }
   return actions;
@@ -591,13 +590,13 @@ std::string ReadInBuild(const SettingScope& scope) {
   return NameAt(ThreeState(scope, "IncBld"), kThreeStates, "");
 }
 Actions SetInBuild(const SettingScope& scope, const std::string& value) {
-  return SetThreeState("in-build", "IncBld", kIncludeInBuildBox, scope, value);
+  return SetThreeState("in-build", "IncBld", FileConfigDialog::kIncludeInBuild, scope, value);
 }
 std::string ReadOwnSettings(const SettingScope& scope) {
   return NameAt(ThreeState(scope, "UseLocl"), kThreeStates, "");
 }
 Actions SetOwnSettings(const SettingScope& scope, const std::string& value) {
-  return SetThreeState("own-settings", "UseLocl", kOwnSettingsBox, scope, value);
+  return SetThreeState("own-settings", "UseLocl", FileConfigDialog::kUseOwnSettings, scope, value);
 }
 
 const char* ScopeName(Kind kind) {
