@@ -202,6 +202,49 @@ TEST_F(MakeLibraryTest, DecidesWhatIsOutOfDate) {
   EXPECT_EQ(fake_.lookup_keys.front(), Windows("/a.c"));
 }
 
+int32_t planned_sources = -1;
+
+// Before the first command the host learns how many sources the build compiles: those out of
+// date or marked for a rebuild, and only those the build takes.
+TEST_F(MakeLibraryTest, TellsHowManySourcesTheBuildCompilesBeforeItStarts) {
+  auto observe = reinterpret_cast<void (*)(void (*)(int32_t))>(
+      os::FindSymbol(library_, "OrmMakeObservePlan"));
+  ASSERT_NE(observe, nullptr);
+  observe([](int32_t sources) { planned_sources = sources; });
+  // Assembler files: the plug-in assembles them itself, so no command is compared or run.
+  WalkFiles(root_, [](XmlNode* file) { file->SetAttributeInt("FileType", 2); });
+  XmlNode* filter = root_->FindChild("Files")->FindChild("Filter");
+  XmlNode* header = root_->FindChild("Files")->first_child()->next_sibling()->next_sibling();
+  header->SetAttributeInt("FileType", 4);
+  struct Case {
+    const char* what;
+    std::function<void(MakeLibraryTest*)> change;
+    int32_t rebuild_all;
+    int32_t planned;
+  };
+  const Case cases[] = {
+      {"all up to date", [](MakeLibraryTest*) {}, 0, 0},
+      {"one source newer", [](MakeLibraryTest* t) { t->Touch("a.c", 2500); }, 0, 1},
+      {"rebuild all", [](MakeLibraryTest*) {}, 1, 2},
+      {"the group marked", [filter](MakeLibraryTest*) { filter->SetAttributeInt("Rebuild", 1); }, 0, 1},
+      {"the group left out", [filter](MakeLibraryTest*) {
+         filter->SetAttributeInt("Rebuild", 0);
+         Add(filter, "SDCC_FileCfg")->SetAttributeInt("IncBld", 0);
+       }, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"a.c", "b.c", "inc/h.h"}) Touch(name, 1000);
+    for (const char* name : {"Debug/a.rel", "Debug/b.rel"}) Touch(name, 2000);
+    Touch("Debug/demo.hex", 3000);
+    c.change(this);
+    planned_sources = -1;
+    Build("Debug", c.rebuild_all);
+    EXPECT_EQ(planned_sources, c.planned);
+  }
+  observe(nullptr);
+}
+
 TEST_F(MakeLibraryTest, ALinkedLibraryNewerThanTheOutputRelinks) {
   std::filesystem::create_directory(folder_ + "/lib");
   XmlNode* library = Add(root_->FindChild("Files"), "File");
