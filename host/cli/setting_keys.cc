@@ -155,7 +155,9 @@ Actions SetDefine(const SettingScope& scope, const std::string& value) {
                               "blanks; give NAME=VALUE as cflags=-DNAME=VALUE");
     }
   }
-  return SetText(SourcePageTab(scope), CompilerDialog::kDefinitions, value);
+  return SetText(SourcePageTab(scope),
+                 OnAssemblerPage(scope) ? AssemblerDialog::kDefinitions : CompilerDialog::kDefinitions,
+                 value);
 }
 
 std::string ReadCflags(const SettingScope& scope) {
