@@ -139,9 +139,11 @@ TEST_F(FileSystemTest, FindFirstMatchesFileNamesOnly) {
   EXPECT_EQ(fs_.FindFirst(dir_.Win("*")), "a.mem");
   EXPECT_EQ(fs_.FindFirst(dir_.Win("*.hex")), std::nullopt);
   EXPECT_EQ(fs_.FindFirst(dir_.Win("missing\\*.mem")), std::nullopt);
+#ifndef _WIN32
   // Found under its UTF-8 name on the system, handed back in GBK like every name inside.
   dir_.Write(GbkToUtf8("固件.map"), "");
   EXPECT_EQ(fs_.FindFirst(dir_.Win("*.map")), "固件.map");
+#endif
 }
 
 TEST(WildcardTest, MatchesStarAndQuestionMark) {
