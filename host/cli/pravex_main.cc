@@ -28,9 +28,11 @@ const char kExamples[] =
     "Start a project of your own:\n"
     "  pravex new firmware.prj\n"
     "  pravex add firmware.prj src/main.c src/uart.c src/startup.asm\n"
+    "  pravex set firmware.prj include=include  # folders joined by ;\n"
     "  pravex build firmware.prj\n"
     "  pravex run firmware.prj          # in the s51 simulator, its UART here\n"
     "  pravex compdb firmware.prj       # compile_commands.json for clangd\n"
+    "  pravex get firmware.prj          # every setting by name\n"
     "\n"
     "pravex help VERB shows a verb's options and examples.";
 
