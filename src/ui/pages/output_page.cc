@@ -6,7 +6,6 @@
 #include "os/paths.h"
 #include "project/stored_paths.h"
 #include "ui/pages/folder_choice.h"
-#include "os/paths.h"
 
 namespace {
 
