@@ -264,14 +264,18 @@ TEST_F(CliBuildTest, CharactersEndingInTheBackslashByteAreNoSeparators) {
   Result added = Pravex({"add", project, folder + "/" + os::GbkToUtf8("俓.c")});
   ASSERT_EQ(added.exit_code, 0) << added.err;
   EXPECT_EQ(added.out, os::GbkToUtf8("added .\\俓.c\n"));
-  Result set = Pravex({"set", project, "include=" + os::GbkToUtf8("俓inc")});
+  // The output folder is picked in the folder browser and stored relative to the project.
+  Result set = Pravex({"set", project, "include=" + os::GbkToUtf8("俓inc"),
+                       "output=" + os::GbkToUtf8("出乗/乗")});
   ASSERT_EQ(set.exit_code, 0) << set.err;
+  EXPECT_TRUE(Contains(Read(project), "OutName=\"0,.\\出乗\\乗\"")) << Read(project);
+  EXPECT_EQ(Pravex({"get", project, "output"}).out, os::GbkToUtf8("出乗/乗\n"));
 
   Result built = Pravex({"build", project});
   ASSERT_EQ(built.exit_code, 0) << built.out << built.err;
   EXPECT_TRUE(Contains(built.out, os::GbkToUtf8("[1/1] Compiling 俓.c..."))) << built.out;
   EXPECT_TRUE(Exists(folder + "/Debug/" + os::GbkToUtf8("俓.rel")));
-  EXPECT_TRUE(Exists(folder + "/Debug/" + os::GbkToUtf8("乗.hex")));
+  EXPECT_TRUE(Exists(folder + "/" + os::GbkToUtf8("出乗/乗.hex")));
   EXPECT_TRUE(Contains(built.out, "Memory use:")) << built.out;
 
   Result ran = Pravex({"run", project, "--timeout", "20"});
@@ -280,7 +284,7 @@ TEST_F(CliBuildTest, CharactersEndingInTheBackslashByteAreNoSeparators) {
 
   ASSERT_EQ(Pravex({"clean", project}).exit_code, 0);
   EXPECT_FALSE(Exists(folder + "/Debug/" + os::GbkToUtf8("俓.rel")));
-  EXPECT_FALSE(Exists(folder + "/Debug/" + os::GbkToUtf8("乗.hex")));
+  EXPECT_FALSE(Exists(folder + "/" + os::GbkToUtf8("出乗/乗.hex")));
 }
 
 }  // namespace

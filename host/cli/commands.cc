@@ -912,7 +912,7 @@ namespace {
 SettingScope ScopeOf(const LoadedProject& loaded, const XmlNode* node) {
   SettingScope scope;
   scope.configuration = ConfigurationNamed(loaded.root.get(), loaded.configuration);
-  scope.project_folder = os::ToPosixPath(loaded.path.folder);
+  scope.project_folder = loaded.path.folder;
   if (node != loaded.root.get()) {
     scope.element = node;
     scope.kind = node->NameIs("Filter") ? SettingScopeKind::kGroup : ScopeOfFile(*node);

@@ -421,7 +421,15 @@ std::string ReadOutput(const SettingScope& scope) {
   } else {
     if (folder == ".") folder.clear();
     if (folder.rfind(".\\", 0) == 0) folder.erase(0, 2);
-    for (char& c : folder) c = c == '\\' ? '/' : c;
+    // The second byte of a two-byte GBK character may be that of "\\"; it stays.
+    for (size_t i = 0; i < folder.size(); ++i) {
+      unsigned char byte = static_cast<unsigned char>(folder[i]);
+      if (byte >= 0x81 && byte <= 0xFE) {
+        ++i;
+      } else if (folder[i] == '\\') {
+        folder[i] = '/';
+      }
+    }
   }
   return folder.empty() ? name : folder + "/" + name;
 }
@@ -430,7 +438,7 @@ Actions SetOutput(const SettingScope& scope, const std::string& value) {
   size_t slash = value.rfind('/');
   std::string folder = slash == std::string::npos ? "" : value.substr(0, slash);
   std::string name = slash == std::string::npos ? value : value.substr(slash + 1);
-  if (name.empty() || name.find('\\') != std::string::npos || name.size() > 260) {
+  if (name.empty() || os::LastSeparator(name) != std::string::npos || name.size() > 260) {
     Refuse("output", value, "takes FOLDER/NAME or NAME (the output's name without extension, "
                             "the folder relative to the project's)");
   }
@@ -439,7 +447,7 @@ Actions SetOutput(const SettingScope& scope, const std::string& value) {
     // The folder is picked in the folder browser, which the page answers with a path
     // relative to the project folder.
     std::string absolute = folder.empty() ? "/" : folder[0] == '/' ? folder
-                                                  : scope.project_folder + "/" + folder;
+                                                  : scope.project_folder + "\\" + folder;
     actions.push_back({"answer", Terminal(absolute)});
     actions.push_back({"click", Id(OutputDialog::kChooseFolder)});
   }

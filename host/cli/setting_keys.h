@@ -20,7 +20,7 @@ struct SettingScope {
   SettingScopeKind kind = SettingScopeKind::kProject;
   const XmlNode* configuration = nullptr;  // the active configuration
   const XmlNode* element = nullptr;        // the File or Filter; null for the project
-  std::string project_folder;              // POSIX, for folders given relative to it
+  std::string project_folder;              // Windows form, for folders given relative to it
 };
 
 // The scope for a File element: its FileType decides the pages.

@@ -51,7 +51,7 @@ class SettingKeysTest : public ::testing::Test {
   SettingScope Project() {
     SettingScope scope;
     scope.configuration = configuration_.get();
-    scope.project_folder = "/home/me/fw";
+    scope.project_folder = "Z:\\home\\me\\fw";
     return scope;
   }
   SettingScope File() {
@@ -119,7 +119,7 @@ TEST_F(SettingKeysTest, ValuesBecomeTheStepsAUserTakesOnThePage) {
         "leave 1012", "clear 1573", "leave 1573", "clear 1013", "leave 1013", "clear 1574",
         "leave 1574", "clear 1014", "leave 1014"}},
       {false, "output", "build/app",
-       {"tab 2", "answer /home/me/fw/build", "click 1068", "clear 1067", "type 1067=app"}},
+       {"tab 2", "answer Z:\\home\\me\\fw\\build", "click 1068", "clear 1067", "type 1067=app"}},
       {false, "output", "app", {"tab 2", "clear 1067", "type 1067=app"}},
       {false, "debug-info", "on", {}},  // already on: a click would turn it off
       {false, "debug-info", "off", {"tab 2", "click 1070"}},

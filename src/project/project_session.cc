@@ -51,6 +51,6 @@ std::string ProjectSession::MakeRelativePath(const std::string& path) const {
   if (!os::IsWindowsAbsolute(result)) return path;
   std::string relative = RelativeStoredPath(base, result);
   if (relative == ".\\" && !folder_form) return ".";
-  if (folder_form && relative.back() != '\\') relative += '\\';
+  if (folder_form && os::LastSeparator(relative) != relative.size() - 1) relative += '\\';
   return relative;
 }

@@ -10,8 +10,14 @@ namespace {
 std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> parts;
   std::string part;
-  for (char c : path) {
-    if (c == '\\' || c == '/') {
+  for (size_t i = 0; i < path.size(); ++i) {
+    char c = path[i];
+    // The second byte of a two-byte GBK character may be that of "\\".
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x81 && byte <= 0xFE && i + 1 < path.size()) {
+      part += c;
+      part += path[++i];
+    } else if (c == '\\' || c == '/') {
       if (!part.empty()) parts.push_back(part);
       part.clear();
     } else {

@@ -413,7 +413,7 @@ std::optional<FolderChoice> SheetScript::BrowseForFolder(const std::string&,
   std::optional<std::string> path;
   if (!TakeChooserAnswer("folder browser", &path) || !path) return std::nullopt;
   std::string folder = *path;
-  while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  while (folder.size() > 3 && os::LastSeparator(folder) == folder.size() - 1) folder.pop_back();
   size_t slash = os::LastSeparator(folder);
   return FolderChoice{folder, slash == std::string::npos ? folder : folder.substr(slash + 1)};
 }

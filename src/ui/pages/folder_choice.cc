@@ -1,6 +1,7 @@
 #include "ui/pages/folder_choice.h"
 
 #include "os/file_system.h"
+#include "os/paths.h"
 #include "project/project_session.h"
 #include "ui/controls/folder_browser.h"
 #include "ui/controls/path_list_dlg.h"
@@ -19,7 +20,7 @@ std::optional<std::string> ChooseProjectFolder(ProjectSession& engine, const std
   // A virtual item (a control-panel entry, say) has a name but no place on disk; taking it
   // would send the output to "\" on the current drive.
   if (path.empty()) return std::nullopt;
-  if (path.back() != '\\') path += '\\';
+  if (os::LastSeparator(path) != path.size() - 1) path += '\\';
   return engine.MakeRelativePath(path);
 }
 
