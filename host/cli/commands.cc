@@ -933,14 +933,21 @@ void RequireKnownDevice(const std::string& value) {
   }
 }
 
-}  // namespace
-
-int Get(const GetOptions& options) {
+// The project, configuration and file or group that get and set address.
+template <typename Options>
+ProjectOptions SheetTarget(const Options& options) {
   ProjectOptions project;
   project.project = options.project;
   project.configuration = options.configuration;
   project.file = options.file;
   project.group = options.group;
+  return project;
+}
+
+}  // namespace
+
+int Get(const GetOptions& options) {
+  const ProjectOptions project = SheetTarget(options);
   LoadedProject loaded;
   loaded.path = NameProject(options.project);
   loaded.root = Load(&loaded.path, false);
@@ -956,11 +963,7 @@ int Get(const GetOptions& options) {
 }
 
 int Set(const SetOptions& options) {
-  ProjectOptions project;
-  project.project = options.project;
-  project.configuration = options.configuration;
-  project.file = options.file;
-  project.group = options.group;
+  const ProjectOptions project = SheetTarget(options);
   LoadedProject loaded = LoadWithConfiguration(project);
   XmlNode* node = SettingsNode(project, loaded);
   SettingScope scope = ScopeOf(loaded, node);
