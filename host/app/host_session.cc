@@ -58,7 +58,7 @@ bool HostSession::Start(const std::string& host_folder, const std::string& proje
     return false;
   }
   host_folder_ = os::ToWindowsPath(host_folder);
-  if (host_folder_.empty() || host_folder_.back() != '\\') host_folder_ += '\\';
+  if (host_folder_.empty() || os::LastSeparator(host_folder_) != host_folder_.size() - 1) host_folder_ += '\\';
   project_path_ = os::ToWindowsPath(project_path);
 
   // The plug-in loads its make library relative to the current folder while it loads.

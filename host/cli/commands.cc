@@ -531,9 +531,10 @@ std::string MemoryFileOf(const LoadedProject& loaded, const XmlNode& configurati
   const char* out_name = output ? output->GetAttribute("OutName") : nullptr;
   if (path == nullptr || out_name == nullptr) return "";
   std::string folder = host::ResolveStoredPath(loaded.path.folder + "\\", path);
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  while (!folder.empty() && os::LastSeparator(folder) == folder.size() - 1) folder.pop_back();
   std::string stem = out_name;
-  stem = stem.substr(os::LastSeparator(stem) == std::string::npos ? 0 : os::LastSeparator(stem) + 1);
+  const size_t slash = os::LastSeparator(stem);
+  if (slash != std::string::npos) stem.erase(0, slash + 1);
   std::string beside = folder + "\\" + stem + ".mem";
   if (os::RealFileSystem().Exists(beside)) return beside;
   std::optional<std::string> first = os::RealFileSystem().FindFirst(folder + "\\*.mem");

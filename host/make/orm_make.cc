@@ -207,7 +207,7 @@ std::unique_ptr<Job> MakeJob(const std::string& command, const std::string& targ
 std::string IntermediateFolder(const XmlNode* configuration) {
   std::string folder =
       ResolveProjectPath(Attribute(configuration->FindChild("SDCC_List"), "Path"));
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  while (!folder.empty() && os::LastSeparator(folder) == folder.size() - 1) folder.pop_back();
   return folder;
 }
 
