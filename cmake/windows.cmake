@@ -3,6 +3,10 @@
 set(PRAVEX_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/cmake/wine-run ${PRAVEX_WINE_PREFIX})
 
+# The host's compiler does its floating-point arithmetic in SSE2 registers; with the x87's
+# longer registers 24000000 * 0.000001 would come out below 24 and a 24 MHz clock as 23.
+add_compile_options(-msse2 -mfpmath=sse)
+
 # windows.h otherwise defines min and max as macros, which break std::min and std::max.
 add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
 

@@ -2,10 +2,11 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <utility>
+
+#include "os/file_system.h"
 
 namespace tarvic {
 namespace {
@@ -91,13 +92,12 @@ Catalog ParseCatalog(const std::string& text, const std::string& file_name) {
   return catalog;
 }
 
-Catalog LoadCatalog(const std::string& posix_path, const std::string& display_name) {
-  std::ifstream in(posix_path, std::ios::binary);
-  if (!in) return Catalog{{}, "无法读取设备数据文件 " + display_name};
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Catalog{{}, "无法读取设备数据文件 " + display_name};
-  return ParseCatalog(text.str(), display_name);
+Catalog LoadCatalog(const std::string& path) {
+  std::string text;
+  if (!os::RealFileSystem().ReadFile(path, &text)) {
+    return Catalog{{}, "无法读取设备数据文件 " + path};
+  }
+  return ParseCatalog(text, path);
 }
 
 }  // namespace tarvic

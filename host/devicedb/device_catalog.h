@@ -21,7 +21,7 @@ struct Catalog {
 
 // text is the file's contents; file_name names it in messages.
 Catalog ParseCatalog(const std::string& text, const std::string& file_name);
-// Reads the file at posix_path; display_name names it in messages.
-Catalog LoadCatalog(const std::string& posix_path, const std::string& display_name);
+// Reads the file at `path` (Windows form, GBK), which also names it in messages.
+Catalog LoadCatalog(const std::string& path);
 
 }  // namespace tarvic

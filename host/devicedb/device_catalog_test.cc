@@ -20,7 +20,7 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST(DeviceCatalog, ShippedDataFileHoldsRealPartsOfSeveralMakers) {
-  Catalog catalog = LoadCatalog(SourceDir() + "/host/devicedb/Tarvic.dat", "Tarvic.dat");
+  Catalog catalog = LoadCatalog(SourceDir() + "/host/devicedb/Tarvic.dat");
   ASSERT_EQ(catalog.error, "");
   EXPECT_GE(catalog.devices.size(), 40u);
   std::set<std::string> vendors, names;
@@ -73,9 +73,9 @@ TEST(DeviceCatalog, MalformedLineRejectsTheWholeFileNamingTheLine) {
 }
 
 TEST(DeviceCatalog, MissingOrEmptyFileIsAProblemNotAList) {
-  Catalog missing = LoadCatalog("/nonexistent/Tarvic.dat", "Tarvic.dat");
+  Catalog missing = LoadCatalog("/nonexistent/Tarvic.dat");
   EXPECT_TRUE(missing.devices.empty());
-  EXPECT_EQ(missing.error, "无法读取设备数据文件 Tarvic.dat");
+  EXPECT_EQ(missing.error, "无法读取设备数据文件 /nonexistent/Tarvic.dat");
   Catalog empty = ParseCatalog("# nothing\n", "e.dat");
   EXPECT_TRUE(empty.devices.empty());
   EXPECT_EQ(empty.error, "设备数据文件 e.dat 中没有器件");

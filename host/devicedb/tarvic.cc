@@ -1,8 +1,6 @@
 // Tarvic: the host's device database library. Its table has seven slots; the plug-in uses 5
 // (create the browser window) and 6 (the device chosen in it); the host uses 0 to 3 to list
 // and look up devices. Records and windows belong to the library and live while it is loaded.
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -11,7 +9,8 @@
 
 #include "host/devicedb/device_browser.h"
 #include "host/devicedb/device_catalog.h"
-#include "os/encoding.h"
+#include "os/dynamic_library.h"
+#include "abi/export.h"
 #include "abi/interface.h"
 
 namespace tarvic {
@@ -29,12 +28,8 @@ struct Database {
 
 // The data file lies beside the library, wherever the library was loaded from.
 std::string DataFilePath() {
-  Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&DataFilePath), &info) == 0 || info.dli_fname == nullptr) {
-    return kDataFile;
-  }
-  std::string path = info.dli_fname;
-  size_t slash = path.rfind('/');
+  std::string path = os::ModuleFileOf(reinterpret_cast<const void*>(&DataFilePath));
+  size_t slash = path.rfind('\\');
   return slash == std::string::npos ? kDataFile : path.substr(0, slash + 1) + kDataFile;
 }
 
@@ -42,7 +37,7 @@ Database& Db() {
   static Database* db = [] {
     auto* loaded = new Database;
     std::string path = DataFilePath();
-    loaded->catalog = LoadCatalog(path, os::Utf8ToGbk(path));
+    loaded->catalog = LoadCatalog(path);
     for (const DeviceEntry& entry : loaded->catalog.devices) {
       std::vector<const char*> texts;
       for (const std::string& property : entry.properties) texts.push_back(property.c_str());
@@ -112,7 +107,7 @@ DeviceRecord* GetSelectedDevice() {
 }  // namespace
 }  // namespace tarvic
 
-extern "C" __attribute__((visibility("default"))) int32_t GetInterface(void** table) {
+extern "C" PRAVEX_EXPORT int32_t GetInterface(void** table) {
   static tarvic::Cleanup cleanup;
   if (table == nullptr) return 0;
   table[0] = reinterpret_cast<void*>(&tarvic::DeviceCount);

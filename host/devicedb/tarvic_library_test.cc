@@ -1,7 +1,5 @@
 // The library as the plug-in and the host load it: its table, its records and its browser,
 // also when its data file is missing or malformed.
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +9,8 @@
 #include "host/devicedb/device_browser.h"
 #include "testing/test_support.h"
 #include "abi/interface.h"
+#include "os/dynamic_library.h"
+#include "os/platform.h"
 #include "ui/framework/dialog.h"
 
 namespace {
@@ -22,17 +22,16 @@ typedef DeviceRecord* (*FindFn)(const char*, const char*);
 
 std::string BuiltLibrary() {
   const char* build = std::getenv("PRAVEX_BUILD_DIR");
-  return std::string(build != nullptr ? build : ".") + "/host/Tarvic.so";
+  return std::string(build != nullptr ? build : ".") + "/host/Tarvic" + os::kLibrarySuffix;
 }
 
 struct Library {
-  explicit Library(const std::string& path) : handle(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-    auto get = handle ? reinterpret_cast<DeviceDbGetInterfaceFn>(::dlsym(handle, "GetInterface"))
-                      : nullptr;
+  explicit Library(const std::string& path) : handle(os::LoadDynamicLibrary(path)) {
+    auto get = reinterpret_cast<DeviceDbGetInterfaceFn>(os::FindSymbol(handle, "GetInterface"));
     if (get != nullptr) get(table);
   }
   ~Library() {
-    if (handle) ::dlclose(handle);
+    os::FreeDynamicLibrary(handle);
   }
   template <typename Fn>
   Fn Slot(int i) const { return reinterpret_cast<Fn>(table[i]); }
@@ -43,7 +42,7 @@ struct Library {
 
 TEST(TarvicLibrary, ListsFindsAndBrowsesTheShippedDevices) {
   Library db(BuiltLibrary());
-  ASSERT_NE(db.handle, nullptr) << ::dlerror();
+  ASSERT_NE(db.handle, nullptr);
   EXPECT_STREQ(db.Slot<ProblemFn>(2)(), "");
   EXPECT_GE(db.Slot<CountFn>(0)(), 40);
   EXPECT_EQ(db.Slot<AtFn>(1)(-1), nullptr);
@@ -74,10 +73,11 @@ TEST(TarvicLibrary, MissingOrMalformedDataFileGivesAMessageAndAnEmptyBrowser) {
   };
   for (const auto& c : cases) {
     test_support::TestFolder folder;
-    std::filesystem::copy_file(BuiltLibrary(), folder.Path("Tarvic.so"));
+    std::string name = std::string("Tarvic") + os::kLibrarySuffix;
+    std::filesystem::copy_file(BuiltLibrary(), folder.Path(name));
     if (c.data != nullptr) folder.Write("Tarvic.dat", c.data);
-    Library db(folder.Path("Tarvic.so"));
-    ASSERT_NE(db.handle, nullptr) << ::dlerror();
+    Library db(folder.Path(name));
+    ASSERT_NE(db.handle, nullptr);
     std::string problem = db.Slot<ProblemFn>(2)();
     EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
     EXPECT_NE(problem.find("Tarvic.dat"), std::string::npos) << problem;

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "host/driver/s51_settings_dialog.h"
+#include "abi/export.h"
 #include "abi/interface.h"
 #include "ui/framework/ui_services.h"
 
-extern "C" __attribute__((visibility("default"))) int32_t DllUv3Cap(int32_t code, void* data) {
+extern "C" PRAVEX_EXPORT int32_t DllUv3Cap(int32_t code, void* data) {
   if (code == kDriverQueryBlock) return kDriverIsForSdcc;
   if (code != kDriverSetupBlock || data == nullptr) return 0;
   auto* block = static_cast<unsigned char*>(data);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "abi/export.h"
 #include "abi/interface.h"
 
 #ifndef ANSWERS
@@ -27,7 +28,7 @@ void Write(const std::string& text, char* buffer, size_t size) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t DllUv3Cap(int32_t code, void* data) {
+extern "C" PRAVEX_EXPORT int32_t DllUv3Cap(int32_t code, void* data) {
   Calls() += std::to_string(code) + ";";
   switch (code) {
     case kDriverQueryBlock:

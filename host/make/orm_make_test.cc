@@ -1,6 +1,3 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +17,24 @@
 #include "abi/xml_node.h"
 
 namespace {
+
+// The tests' commands, in the tools each system has: POSIX sh and its utilities, or the
+// Windows command interpreter (wine's is a small one: no redirection of standard error).
+#ifdef _WIN32
+std::string Succeeds(const std::string& tag = "") { return "cmd /c rem " + tag; }
+const char kTwoLines[] = "cmd /c \"echo one& echo two\"";
+const char kTwoLinesOutput[] = "one\r\ntwo\r\n";
+const char kRunsLong[] = "cmd /c \"ping -n 30 127.0.0.1 > nul\"";
+const char kRunsLongName[] = "cmd";
+const char kWritesThenRunsLong[] = "cmd /c \"echo partial> Debug\\a.rel& ping -n 30 127.0.0.1 > nul\"";
+#else
+std::string Succeeds(const std::string& tag = "") { return "true " + tag; }
+const char kTwoLines[] = "printf \"one\\ntwo\"";
+const char kTwoLinesOutput[] = "one\ntwo\n";
+const char kRunsLong[] = "sleep 30";
+const char kRunsLongName[] = "sleep";
+const char kWritesThenRunsLong[] = "sh -c \"echo partial > Debug/a.rel; sleep 30\"";
+#endif
 
 // What the fake plug-in side saw and answers.
 struct Fake {
@@ -122,10 +137,7 @@ class MakeLibraryTest : public ::testing::Test {
   void Touch(const std::string& name, int64_t time) {
     std::string path = folder_ + "/" + name;
     std::ofstream(path, std::ios::app).flush();
-    std::error_code ignored;
-    std::filesystem::last_write_time(
-        path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(time))),
-        ignored);
+    test_support::SetWriteTime(path, time);
   }
   void SetOptions(int32_t jobs, int32_t timeout_seconds) {
     auto set = reinterpret_cast<void (*)(int32_t, int32_t)>(os::FindSymbol(library_, "OrmMakeSetOptions"));
@@ -149,7 +161,14 @@ class MakeLibraryTest : public ::testing::Test {
     std::ifstream in(folder_ + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  bool Exists(const std::string& name) { return ::access((folder_ + "/" + name).c_str(), F_OK) == 0; }
+  bool Exists(const std::string& name) {
+    std::error_code ignored;
+    return std::filesystem::exists(folder_ + "/" + name, ignored);
+  }
+  void Remove(const std::string& name) {
+    std::error_code ignored;
+    std::filesystem::remove(folder_ + "/" + name, ignored);
+  }
   int32_t Build(const char* configuration, int32_t rebuild_all) {
     return SlotAs<MakeBuildFn>(make_table_, kMakeBuild)(configuration, rebuild_all);
   }
@@ -177,11 +196,11 @@ TEST_F(MakeLibraryTest, DecidesWhatIsOutOfDate) {
        {".\\a.c:1", "b.c:0", ".\\inc\\h.h:0", "HalvardProject:0"}},
       {"header newer", [](MakeLibraryTest* t) { t->Touch("inc/h.h", 2500); }, 0,
        {".\\a.c:0", "b.c:1", ".\\inc\\h.h:0", "HalvardProject:0"}},
-      {"header gone", [](MakeLibraryTest* t) { ::unlink((t->folder_ + "/inc/h.h").c_str()); }, 0,
+      {"header gone", [](MakeLibraryTest* t) { t->Remove("inc/h.h"); }, 0,
        {".\\a.c:0", "b.c:1", ".\\inc\\h.h:0", "HalvardProject:0"}},
-      {"object missing", [](MakeLibraryTest* t) { ::unlink((t->folder_ + "/Debug/b.rel").c_str()); }, 0,
+      {"object missing", [](MakeLibraryTest* t) { t->Remove("Debug/b.rel"); }, 0,
        {".\\a.c:0", "b.c:1", ".\\inc\\h.h:0", "HalvardProject:0"}},
-      {"output missing", [](MakeLibraryTest* t) { ::unlink((t->folder_ + "/Debug/demo.hex").c_str()); }, 0,
+      {"output missing", [](MakeLibraryTest* t) { t->Remove("Debug/demo.hex"); }, 0,
        {".\\a.c:0", "b.c:0", ".\\inc\\h.h:0", "HalvardProject:1"}},
       {"object newer than output", [](MakeLibraryTest* t) { t->Touch("Debug/a.rel", 4000); }, 0,
        {".\\a.c:0", "b.c:0", ".\\inc\\h.h:0", "HalvardProject:1"}},
@@ -262,7 +281,7 @@ TEST_F(MakeLibraryTest, ALinkedLibraryNewerThanTheOutputRelinks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ::unlink((folder_ + "/lib/m.lib").c_str());
+    Remove("lib/m.lib");
     if (c.library_time != 0) Touch("lib/m.lib", c.library_time);
     fake_.requests.clear();
     EXPECT_EQ(Build("Debug", 0), 1);
@@ -272,12 +291,12 @@ TEST_F(MakeLibraryTest, ALinkedLibraryNewerThanTheOutputRelinks) {
 
 TEST_F(MakeLibraryTest, RunsCommandsAndPassesWholeLines) {
   Touch("a.c", 2500);
-  fake_.commands[".\\a.c"] = "printf \"one\\ntwo\"";
+  fake_.commands[".\\a.c"] = kTwoLines;
   EXPECT_EQ(Build("Debug", 0), 1);
   // A command ran for a.c, so the root is asked to link even though the hex is newer.
   EXPECT_EQ(fake_.requests.back(), "HalvardProject:1");
   ASSERT_EQ(fake_.outputs.size(), 1u);
-  EXPECT_EQ(fake_.outputs[0], "one\ntwo\n");
+  EXPECT_EQ(fake_.outputs[0], kTwoLinesOutput);
 }
 
 TEST_F(MakeLibraryTest, ProgramThatCannotStartIsReportedAsAnError) {
@@ -296,12 +315,20 @@ TEST_F(MakeLibraryTest, AFailedStepIsAnErrorAndLeavesNoObject) {
     std::string output;
   };
   const Case kCases[] = {
+#ifdef _WIN32
+      {"exit status", "cmd /c \"echo note& exit 2\"", "note\r\nerror: cmd ended with exit code 2\n"},
+      {"exit status, error told", "cmd /c \"echo a.c:1: error 9: bad& exit 1\"",
+       "a.c:1: error 9: bad\r\n"},
+      {"empty object (a full disk)", "cmd /c \"type nul > Debug\\a.rel\"",
+       "error: cmd did not write " + Windows("/Debug/a.rel") + "\n"},
+#else
       {"exit status", "sh -c \"echo note; exit 2\"", "note\nerror: sh ended with exit code 2\n"},
       {"exit status, error told", "sh -c \"echo a.c:1: error 9: bad; exit 1\"",
        "a.c:1: error 9: bad\n"},
       {"signal", "sh -c \"kill -9 $$\"", "error: sh was killed by signal 9\n"},
       {"empty object (a full disk)", "sh -c \": > Debug/a.rel\"",
        "error: sh did not write " + Windows("/Debug/a.rel") + "\n"},
+#endif
       {"no program", "Z:\\none\\cc.exe x", "error: cannot start Z:\\none\\cc.exe\n"},
   };
   MarkSources();
@@ -311,10 +338,10 @@ TEST_F(MakeLibraryTest, AFailedStepIsAnErrorAndLeavesNoObject) {
     Touch("a.c", 2500);  // newer than its object
     std::ofstream(folder_ + "/Debug/a.rel") << "an old object";
     fake_.commands[".\\a.c"] = c.command;
-    fake_.commands["b.c"] = "true";
+    fake_.commands["b.c"] = Succeeds();
     fake_.requests.clear();
     fake_.outputs.clear();
-    ASSERT_EQ(::chdir(folder_.c_str()), 0);
+    std::filesystem::current_path(folder_);
     EXPECT_EQ(Build("Debug", 1), 1);
     ASSERT_FALSE(fake_.outputs.empty());
     EXPECT_EQ(fake_.outputs[0], c.output);
@@ -328,8 +355,8 @@ TEST_F(MakeLibraryTest, AChangedCommandRebuildsAndTheLogSurvivesDamage) {
   MarkSources();
   std::ofstream(folder_ + "/Debug/a.rel") << "object";
   std::ofstream(folder_ + "/Debug/b.rel") << "object";
-  fake_.commands[".\\a.c"] = "true a";
-  fake_.commands["b.c"] = "true b";
+  fake_.commands[".\\a.c"] = Succeeds("a");
+  fake_.commands["b.c"] = Succeeds("b");
   auto requested = [&](const char* name) {
     for (const std::string& request : fake_.requests) {
       if (request == std::string(name) + ":1") return true;
@@ -344,12 +371,12 @@ TEST_F(MakeLibraryTest, AChangedCommandRebuildsAndTheLogSurvivesDamage) {
   const Case kCases[] = {
       {"no log yet", [] {}, true, true},
       {"same commands", [] {}, false, false},
-      {"changed option", [&] { fake_.commands["b.c"] = "true b --model-large"; }, false, true},
+      {"changed option", [&] { fake_.commands["b.c"] = Succeeds("b --model-large"); }, false, true},
       {"damaged log", [&] { std::ofstream(folder_ + "/Debug/.pravex-commands") << "\x01\xff"; },
        true, true},
       {"log is a folder", [&] {
-         ::unlink((folder_ + "/Debug/.pravex-commands").c_str());
-         ::mkdir((folder_ + "/Debug/.pravex-commands").c_str(), 0755);
+         Remove("Debug/.pravex-commands");
+         std::filesystem::create_directory(folder_ + "/Debug/.pravex-commands");
        }, true, true},
   };
   for (const Case& c : kCases) {
@@ -365,6 +392,9 @@ TEST_F(MakeLibraryTest, AChangedCommandRebuildsAndTheLogSurvivesDamage) {
 // Two commands at once: the first one sees the second start before it ends. Their output
 // still arrives whole and in the order of the files, although the second one ends first.
 TEST_F(MakeLibraryTest, RunsCommandsAtOnceAndKeepsTheirOutputInOrder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the two commands wait for each other in sh; wine's cmd has no loop to wait with";
+#endif
   MarkSources();
   std::ofstream(folder_ + "/Debug/a.rel") << "object";
   std::ofstream(folder_ + "/Debug/b.rel") << "object";
@@ -381,7 +411,7 @@ TEST_F(MakeLibraryTest, RunsCommandsAtOnceAndKeepsTheirOutputInOrder) {
   int round = 0;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.jobs);
-    ::unlink(marker.c_str());
+    std::filesystem::remove(marker);
     // A new command each round: the log says the objects are up to date otherwise.
     fake_.commands[".\\a.c"] =
         "sh -c \"i=0; while [ ! -e '" + marker + "' ] && [ $i -lt " + std::to_string(c.tries) +
@@ -400,11 +430,11 @@ TEST_F(MakeLibraryTest, AToolThatRunsTooLongIsStoppedAsAFailedStep) {
   MarkSources();
   Touch("a.c", 2500);
   std::ofstream(folder_ + "/Debug/a.rel") << "object";
-  fake_.commands[".\\a.c"] = "sleep 30";
+  fake_.commands[".\\a.c"] = kRunsLong;
   SetOptions(1, 1);
   EXPECT_EQ(Build("Debug", 0), 1);
   ASSERT_FALSE(fake_.outputs.empty());
-  EXPECT_EQ(fake_.outputs[0], "error: sleep ran too long and was stopped\n");
+  EXPECT_EQ(fake_.outputs[0], std::string("error: ") + kRunsLongName + " ran too long and was stopped\n");
   EXPECT_FALSE(Exists("Debug/a.rel"));
   SetOptions(0, 0);
 }
@@ -412,13 +442,13 @@ TEST_F(MakeLibraryTest, AToolThatRunsTooLongIsStoppedAsAFailedStep) {
 TEST_F(MakeLibraryTest, ACancelledBuildStopsItsToolsAndRemovesWhatTheyWrote) {
   MarkSources();
   Touch("a.c", 2500);
-  fake_.commands[".\\a.c"] = "sh -c \"echo partial > Debug/a.rel; sleep 30\"";
-  ASSERT_EQ(::chdir(folder_.c_str()), 0);
+  fake_.commands[".\\a.c"] = kWritesThenRunsLong;
+  std::filesystem::current_path(folder_);
   SetOptions(1, 0);
   auto cancel = reinterpret_cast<void (*)()>(os::FindSymbol(library_, "OrmMakeCancel"));
   ASSERT_NE(cancel, nullptr);
   std::thread canceller([&] {
-    while (!Exists("Debug/a.rel") || Read("Debug/a.rel").empty()) ::usleep(10000);
+    while (!Exists("Debug/a.rel") || Read("Debug/a.rel").empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     cancel();
   });
   EXPECT_EQ(Build("Debug", 1), 0);  // unfinished: no result to report
@@ -439,7 +469,7 @@ TEST_F(MakeLibraryTest, CompileFileRunsTheFilesCommand) {
   auto compile = SlotAs<MakeCompileFileFn>(make_table_, kMakeCompileFile);
   XmlNode* a = root_->FindChild("Files")->first_child();
   EXPECT_EQ(compile("Debug", a), 0);  // no command for it yet
-  fake_.commands[".\\a.c"] = "true";
+  fake_.commands[".\\a.c"] = Succeeds();
   EXPECT_EQ(compile("Debug", a), 1);
   EXPECT_EQ(fake_.requests, (std::vector<std::string>{".\\a.c:1", ".\\a.c:1"}));
   auto forward = SlotAs<MakeForwardFn>(make_table_, kMakeForwardTarget);

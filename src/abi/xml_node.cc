@@ -1,5 +1,6 @@
 #include "abi/xml_node.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,37 @@ bool XmlString::Equals(const XmlString& other) const {
 XmlNode::XmlNode(const char* name) : name_(name) {
   head_.previous = &head_;
   head_.next = &head_;
+  // The layout the host was built against, in the 32-bit build it runs (here, inside a member,
+  // because the fields are private).
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+#if UINTPTR_MAX == 0xFFFFFFFFu
+  static_assert(sizeof(XmlString) == 12);
+  static_assert(offsetof(XmlAttribute, value) == 12);
+  static_assert(offsetof(XmlAttribute, previous) == 24);
+  static_assert(offsetof(XmlAttribute, next) == 28);
+  static_assert(sizeof(XmlAttribute) == 32);
+  static_assert(offsetof(XmlNode, name_) == 4);  // after the vtable pointer
+  static_assert(offsetof(XmlNode, tag_) == 16);
+  static_assert(offsetof(XmlNode, parent_) == 20);
+  static_assert(offsetof(XmlNode, first_child_) == 24);
+  static_assert(offsetof(XmlNode, last_child_) == 28);
+  static_assert(offsetof(XmlNode, previous_sibling_) == 32);
+  static_assert(offsetof(XmlNode, next_sibling_) == 36);
+  static_assert(offsetof(XmlNode, head_) == 40);
+  static_assert(sizeof(XmlNode) == 72);
+#endif
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+}
+
+void* XML_NODE_THISCALL XmlNode::Destroy(uint32_t flags) {
+  this->~XmlNode();
+  if (flags & kFreeNode) ::operator delete(this);
+  return this;
 }
 
 XmlNode::~XmlNode() {
@@ -56,7 +88,7 @@ XmlNode::~XmlNode() {
   XmlNode* child = first_child_;
   while (child != nullptr) {
     XmlNode* next = child->next_sibling_;
-    delete child;
+    child->Destroy(kFreeNode);  // its own type's slot: a child may be the host's
     child = next;
   }
   first_child_ = last_child_ = nullptr;

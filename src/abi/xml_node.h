@@ -3,7 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
+
+// The host is built with the Microsoft compiler, whose member functions on 32-bit Windows
+// take `this` in ECX and pop their own arguments. The node's one virtual slot must be called
+// that way from either side; elsewhere member functions have only the one convention.
+#if defined(_M_IX86) || (defined(_WIN32) && defined(__i386__))
+#define XML_NODE_THISCALL __thiscall
+#else
+#define XML_NODE_THISCALL
+#endif
 
 class XmlString {
  public:
@@ -40,12 +50,23 @@ struct XmlAttribute {
   XmlAttribute* next;
 };
 
+// The vtable has one slot, laid out as the Microsoft compiler lays out a scalar deleting
+// destructor: Destroy(flags) runs the destructor and, when bit 0 of flags is set, frees the
+// node. A C++ virtual destructor would not do: g++ puts two slots there. So the destructor is
+// not virtual, and `delete node` is routed through the slot, so that a node the host made is
+// taken apart by the host's own code.
 class XmlNode {
  public:
   explicit XmlNode(const char* name);
-  virtual ~XmlNode();
+  // For a node whose type is known (one on the stack); everything else goes through Destroy.
+  ~XmlNode();
   XmlNode(const XmlNode&) = delete;
   XmlNode& operator=(const XmlNode&) = delete;
+
+  // Returns the node, as the scalar deleting destructor does.
+  virtual void* XML_NODE_THISCALL Destroy(uint32_t flags);
+  void operator delete(XmlNode* node, std::destroying_delete_t) { node->Destroy(kFreeNode); }
+  static constexpr uint32_t kFreeNode = 1;
 
   void AppendChild(XmlNode* child);
   XmlNode* FindChild(const char* name) const;

@@ -1,9 +1,32 @@
 #include "abi/xml_node.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
+
+namespace {
+// The blocks operator delete was handed while a test watched (room reserved beforehand).
+std::vector<void*>* freed = nullptr;
+}  // namespace
+
+// Counts what is freed, so that a test can see a node's memory go back. Both halves use
+// malloc and free, which the compiler cannot see when it pairs calls up.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* block) noexcept {
+  if (freed != nullptr) freed->push_back(block);
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+void* operator new(std::size_t size) {
+  if (void* block = std::malloc(size ? size : 1)) return block;
+  throw std::bad_alloc();
+}
 
 namespace {
 
@@ -168,10 +191,15 @@ TEST(XmlNodeTest, CloneIsDeepDetachedAndCollapsesDuplicates) {
   EXPECT_EQ(&parent, source->parent());
 }
 
+// A node of another type, as the host's would be: destroying the tree must reach each
+// node through its own slot.
 class CountedNode : public XmlNode {
  public:
   CountedNode(const char* name, int* destroyed) : XmlNode(name), destroyed_(destroyed) {}
-  ~CountedNode() override { ++*destroyed_; }
+  void* XML_NODE_THISCALL Destroy(uint32_t flags) override {
+    ++*destroyed_;
+    return XmlNode::Destroy(flags);
+  }
 
  private:
   int* destroyed_;
@@ -188,8 +216,42 @@ TEST(XmlNodeTest, DestroyFreesEveryDescendantOnce) {
     level->AppendChild(new CountedNode("File", &destroyed));
     level = left;
   }
-  delete root;
+  delete static_cast<XmlNode*>(root);
   EXPECT_EQ(9, destroyed);
+}
+
+// How the Microsoft-built host destroys a node: the first word of the object is the vtable,
+// its first entry the destroy slot, called with `this` and the flag.
+typedef void* (XML_NODE_THISCALL* DestroySlot)(XmlNode* node, uint32_t flags);
+void* DestroyThroughTheVtable(XmlNode* node, uint32_t flags) {
+  DestroySlot* vtable = *reinterpret_cast<DestroySlot**>(node);
+  return vtable[0](node, flags);
+}
+
+TEST(XmlNodeTest, TheVtablesOneSlotDestroysAndFreesOnlyWhenAsked) {
+  std::vector<void*> blocks;
+  blocks.reserve(64);
+  freed = &blocks;
+  auto* node = new XmlNode("File");
+  node->SetAttribute("RelativePath", "a.c");
+  auto* child = new XmlNode("SDCC_FileCfg");
+  node->AppendChild(child);
+  EXPECT_EQ(DestroyThroughTheVtable(node, 1), node);
+  freed = nullptr;
+  EXPECT_NE(std::find(blocks.begin(), blocks.end(), node), blocks.end());
+  EXPECT_NE(std::find(blocks.begin(), blocks.end(), child), blocks.end());
+
+  // Flag 0: the subtree goes, the node's own memory stays the caller's.
+  alignas(XmlNode) unsigned char storage[sizeof(XmlNode)];
+  auto* placed = new (storage) XmlNode("Files");
+  child = new XmlNode("File");
+  placed->AppendChild(child);
+  blocks.clear();
+  freed = &blocks;
+  EXPECT_EQ(DestroyThroughTheVtable(placed, 0), placed);
+  freed = nullptr;
+  EXPECT_EQ(std::find(blocks.begin(), blocks.end(), placed), blocks.end());
+  EXPECT_NE(std::find(blocks.begin(), blocks.end(), child), blocks.end());
 }
 
 TEST(XmlNodeTest, RemoveChildUnlinks) {

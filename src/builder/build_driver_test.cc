@@ -39,10 +39,10 @@ TEST(Build, CompilesLinksAndReports) {
   ASSERT_EQ(p.engine().Build(0), 1);
   ASSERT_EQ(p.commands.size(), 3u);
   const std::string& compile = p.commands[0];
-  EXPECT_EQ(compile.rfind("\"Z:\\sdcc\\bin\\sdcc\" -mmcs51 ", 0), 0u) << compile;
+  EXPECT_EQ(compile.rfind(QuotedTool("sdcc") + " -mmcs51 ", 0), 0u) << compile;
   const std::string tail = " -c \"main.c\" -o \"Z:\\w\\Debug\\main.rel\"";
   EXPECT_EQ(compile.substr(compile.size() - tail.size()), tail);
-  EXPECT_EQ(p.commands[2].rfind("\"Z:\\sdcc\\bin\\sdcc\" -o \"Z:\\w\\Debug\\demo.hex\" ", 0), 0u)
+  EXPECT_EQ(p.commands[2].rfind(QuotedTool("sdcc") + " -o \"Z:\\w\\Debug\\demo.hex\" ", 0), 0u)
       << p.commands[2];
   EXPECT_NE(p.commands[2].find(" \"Z:\\w\\Debug\\main.rel\" \"Z:\\w\\Debug\\util.rel\" "),
             std::string::npos);
@@ -160,7 +160,7 @@ TEST(Build, LibraryProjectUsesTheLibrarian) {
   p.AddFile(p.t.files, "lib\\m.lib");
   ASSERT_EQ(p.engine().Build(0), 1);
   EXPECT_EQ(p.commands.back(),
-            "\"Z:\\sdcc\\bin\\sdcclib\" \"Z:\\w\\Debug\\demo.lib\" \"Z:\\w\\Debug\\main.rel\" "
+            QuotedTool("sdcclib") + " \"Z:\\w\\Debug\\demo.lib\" \"Z:\\w\\Debug\\main.rel\" "
             "\"Z:\\w\\Debug\\util.rel\" \"lib\\m.lib\" ");
   EXPECT_EQ(p.output().back(), "\r\ndemo.lib created - 0 error(s), 0 warning(s)");
 }

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "abi/xml_node.h"
@@ -110,7 +108,9 @@ TEST(Clean, FollowsLinksBeforeDecidingWhatIsInside) {
   folder.Write("p/Debug/main.rel", "object");
   folder.Write("elsewhere/util.rel", "not the build's");
   folder.Write("elsewhere/util.lst", "not the build's");
-  ASSERT_EQ(::symlink(folder.Path("elsewhere").c_str(), folder.Path("p/Debug/out").c_str()), 0);
+  if (!test_support::MakeFolderLink(folder.Path("elsewhere"), folder.Path("p/Debug/out"))) {
+    GTEST_SKIP() << "the system refused the symbolic link (Windows wants a privilege for it)";
+  }
   BuildProject p;
   p.engine().fs = &os::RealFileSystem();
   p.engine().project_path = folder.Win("p\\demo.prj");

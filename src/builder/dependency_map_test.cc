@@ -67,7 +67,7 @@ TEST(ScanFile, RecordsHeadersProjectRelativeWithoutTheSource) {
   ASSERT_EQ(s.processes.size(), 1u);
   const std::string& command = s.processes[0];
   // The same folders and definitions as the file's compile, then the source.
-  EXPECT_EQ(command.rfind("\"Z:\\sdcc\\bin\\sdcc\" ", 0), 0u) << command;
+  EXPECT_EQ(command.rfind(QuotedTool("sdcc") + " ", 0), 0u) << command;
   EXPECT_NE(command.find("-I\"own\""), std::string::npos) << command;
   EXPECT_NE(command.find("-I\"grp\""), std::string::npos) << command;
   EXPECT_NE(command.find("-DFOO=1"), std::string::npos) << command;

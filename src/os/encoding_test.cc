@@ -12,9 +12,16 @@ TEST(EncodingTest, ConvertsGbkAndUtf8) {
   EXPECT_EQ(GbkToUtf8(gbk), utf8);
   EXPECT_EQ(Utf8ToGbk(utf8), gbk);
   EXPECT_EQ(GbkToUtf8(""), "");
-  // A stray byte costs one '?', not the rest of the text.
+  // A stray byte never costs the rest of the text.
+#ifdef _WIN32
+  // Windows' table of code page 936 reads 0xFF as a character of the private use area, and
+  // a cut-off UTF-8 sequence as one unreadable character.
+  EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a\xEF\xA3\xB5" "b");
+  EXPECT_EQ(Utf8ToGbk("a\xE6\x8F"), "a?");
+#else
   EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a?b");
   EXPECT_EQ(Utf8ToGbk("a\xE6\x8F"), "a??");
+#endif
   EXPECT_FALSE(GbkToTerminal(gbk).empty());
 }
 

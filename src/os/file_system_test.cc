@@ -17,17 +17,10 @@
 namespace os {
 namespace {
 
+using test_support::SetWriteTime;
 using test_support::TestFolder;
 
 constexpr int64_t kSecond = 1000000000;
-
-bool SetWriteTime(const std::string& path, int64_t seconds, int64_t fraction = 0) {
-  using std::chrono::nanoseconds;
-  std::chrono::sys_time<nanoseconds> time(nanoseconds(seconds * kSecond + fraction));
-  std::error_code error;
-  std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(time), error);
-  return !error;
-}
 
 class FileSystemTest : public ::testing::Test {
  protected:

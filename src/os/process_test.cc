@@ -1,7 +1,6 @@
 #include "os/process.h"
 
 #include <time.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -49,6 +48,53 @@ TEST(SplitCommandLineTest, FollowsWindowsRules) {
   for (const Case& c : kCases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
 }
 
+#ifdef _WIN32
+// Windows runs the command line as the plug-in built it: the words are the split ones.
+TEST(MapCommandLineTest, LeavesWindowsPathsAsTheyAre) {
+  const char* line = "\"Z:\\opt\\sdcc.exe\" -I\"C:\\Keil\\inc\" -o \".\\Debug\\\\\" src\\a.c";
+  EXPECT_EQ(MapCommandLine(line, "C:\\p"),
+            (Args{"Z:\\opt\\sdcc.exe", "-IC:\\Keil\\inc", "-o", ".\\Debug\\", "src\\a.c"}));
+}
+
+// The system's command interpreter stands in for the POSIX tools of the tests below.
+TEST(RunProcessTest, CapturesOutputAndExitCodeInTheWorkingFolder) {
+  TestFolder dir;
+  dir.Write("sub/a.txt", "contents A");
+  ProcessResult both = RunProcess("cmd /c \"echo out& exit 3\"", "");
+  EXPECT_TRUE(both.started);
+  EXPECT_EQ(both.exit_code, 3);
+  EXPECT_EQ(both.output, "out\r\n");
+  ProcessResult relative = RunProcess("cmd /c type sub\\a.txt", dir.Win());
+  EXPECT_EQ(relative.output, "contents A");
+
+  ProcessResult missing = RunProcess("Z:\\no\\such\\tool.exe -x", "");
+  EXPECT_FALSE(missing.started);
+  EXPECT_FALSE(RunProcess("", "").started);
+  EXPECT_FALSE(RunProcess("cmd /c exit 0", dir.Win("missing")).started);
+}
+
+// ping waits a second between its echoes: a program that runs for a while.
+TEST(RunProcessTest, NeverWaitsLongerThanTheLimitOrPastACancel) {
+  const char* slow = "cmd /c \"ping -n 30 127.0.0.1 > nul\"";
+  time_t started = ::time(nullptr);
+  ProcessResult limited = RunProcess(slow, "", 0.5);
+  EXPECT_TRUE(limited.started);
+  EXPECT_TRUE(limited.timed_out);
+  EXPECT_NE(limited.exit_code, 0);
+
+  std::thread canceller([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    CancelProcesses();
+  });
+  ProcessResult cancelled = RunProcess(slow, "");
+  canceller.join();
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_FALSE(RunProcess("cmd /c exit 0", "").started);  // nothing new starts until reset
+  ResetCancel();
+  EXPECT_TRUE(RunProcess("cmd /c exit 0", "").started);
+  EXPECT_LT(::time(nullptr) - started, 15);
+}
+#else
 TEST(MapCommandLineTest, MapsWindowsPathsInArguments) {
   TestFolder dir;
   dir.Write("main.c", "");
@@ -113,7 +159,7 @@ TEST(RunProcessTest, NeverWaitsLongerThanTheProgramOrItsLimit) {
   EXPECT_NE(limited.exit_code, 0);
 
   std::thread canceller([] {
-    ::usleep(200000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     CancelProcesses();
   });
   ProcessResult cancelled = RunProcess("sleep 20", "");
@@ -125,7 +171,7 @@ TEST(RunProcessTest, NeverWaitsLongerThanTheProgramOrItsLimit) {
   EXPECT_LT(::time(nullptr) - started, 15);
 
   // The background child of the stopped program was stopped with it.
-  ::usleep(2500000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   EXPECT_FALSE(dir.Exists("late"));
 }
 
@@ -145,6 +191,7 @@ TEST(RunProcessTest, RunsInWorkingFolderWithMappedPaths) {
   EXPECT_EQ(no_shell.output, "$HOME;ls `id` > x\n");
   EXPECT_FALSE(RunProcess("true", dir.Win("missing")).started);
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace os

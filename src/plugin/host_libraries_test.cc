@@ -8,6 +8,7 @@
 #include "os/dynamic_library.h"
 #include "os/file_system.h"
 #include "os/paths.h"
+#include "os/platform.h"
 #include "plugin/build_engine.h"
 
 namespace {
@@ -18,7 +19,9 @@ class HostLibraries : public ::testing::Test {
     const char* build = std::getenv("PRAVEX_BUILD_DIR");
     if (build == nullptr) GTEST_SKIP() << "PRAVEX_BUILD_DIR is not set";
     host_ = os::ToWindowsPath(std::string(build) + "/host");
-    if (!fs_.Exists(host_ + "\\opt\\Preference.so") || !fs_.Exists(host_ + "\\Build\\OrmMake.so")) {
+    const std::string suffix = os::kLibrarySuffix;
+    if (!fs_.Exists(host_ + "\\opt\\Preference" + suffix) ||
+        !fs_.Exists(host_ + "\\Build\\OrmMake" + suffix)) {
       GTEST_SKIP() << "host stand-ins not built";
     }
     saved_folder_ = fs_.CurrentFolder();
@@ -56,9 +59,11 @@ TEST_F(HostLibraries, ToolChainComesFromThePreferenceStore) {
   info.toolchain_item = "ToolChains";
   ASSERT_EQ(engine.Initialize(&info), 1);
   EXPECT_EQ(engine.toolchain_folder, host_ + "\\sdcc\\bin");
-  if (fs_.Exists("Z:\\usr\\bin\\sdcc") && fs_.Exists("Z:\\usr\\bin\\sdas8051")) {
+  // The tool folder points at the system's SDCC, which the Windows build has none of.
+  const std::string sdcc = host_ + "\\sdcc\\bin\\sdcc" + os::kExeSuffix;
+  if (fs_.Exists(sdcc) && fs_.Exists(host_ + "\\sdcc\\bin\\sdas8051" + os::kExeSuffix)) {
     EXPECT_EQ(engine.tools_found, 1);
-    EXPECT_EQ(engine.compiler_command, "\"" + host_ + "\\sdcc\\bin\\sdcc\"");
+    EXPECT_EQ(engine.compiler_command, "\"" + sdcc + "\"");
   }
   engine.ReadSearchPaths();
   EXPECT_EQ(engine.defaults.include_paths, host_ + "\\sdcc\\include");

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "testing/engine_test_support.h"
+#include "os/platform.h"
 #include "plugin/preferences.h"
 
 namespace {
@@ -10,9 +11,9 @@ namespace {
 // A tool folder as SDCC installs it; `simulator` adds s51.
 void AddTools(os::MemoryFileSystem& fs, const std::string& folder, bool simulator,
               const char* assembler = "sdas8051") {
-  fs.AddFile(folder + "\\sdcc", "");
-  fs.AddFile(folder + "\\" + assembler, "");
-  if (simulator) fs.AddFile(folder + "\\s51", "");
+  fs.AddFile(folder + "\\sdcc" + os::kExeSuffix, "");
+  fs.AddFile(folder + "\\" + assembler + os::kExeSuffix, "");
+  if (simulator) fs.AddFile(folder + "\\s51" + os::kExeSuffix, "");
 }
 
 TEST(ToolChainSetUp, LaterExistingCandidateOverridesEarlierOne) {
@@ -24,11 +25,12 @@ TEST(ToolChainSetUp, LaterExistingCandidateOverridesEarlierOne) {
   EXPECT_EQ(t.engine.toolchain_folder, "Z:\\t2");
   EXPECT_EQ(t.engine.tools_found, 1);
   EXPECT_EQ(t.engine.toolchain_generation, 3);
-  EXPECT_EQ(t.engine.assembler_command, "\"Z:\\t2\\sdas8051\"");
-  EXPECT_EQ(t.engine.compiler_command, "\"Z:\\t2\\sdcc\"");
-  EXPECT_EQ(t.engine.second_compiler_command, "\"Z:\\t2\\sdcc\"");
-  EXPECT_EQ(t.engine.linker_command, "\"Z:\\t2\\sdcc\"");
-  EXPECT_EQ(t.engine.librarian_command, "\"Z:\\t2\\sdcclib\"");
+  const std::string exe = os::kExeSuffix;
+  EXPECT_EQ(t.engine.assembler_command, "\"Z:\\t2\\sdas8051" + exe + "\"");
+  EXPECT_EQ(t.engine.compiler_command, "\"Z:\\t2\\sdcc" + exe + "\"");
+  EXPECT_EQ(t.engine.second_compiler_command, "\"Z:\\t2\\sdcc" + exe + "\"");
+  EXPECT_EQ(t.engine.linker_command, "\"Z:\\t2\\sdcc" + exe + "\"");
+  EXPECT_EQ(t.engine.librarian_command, "\"Z:\\t2\\sdcclib" + exe + "\"");
   EXPECT_EQ(t.fs.CurrentFolder(), "Z:\\host");
 }
 
@@ -56,7 +58,7 @@ TEST(ToolChainSetUp, OldAssemblerMeansGenerationTwo) {
   t.preferences["ToolChains"] = "SDCC||||Z:\\old";
   t.Initialize();
   EXPECT_EQ(t.engine.toolchain_generation, 2);
-  EXPECT_EQ(t.engine.assembler_command, "\"Z:\\old\\asx8051\"");
+  EXPECT_EQ(t.engine.assembler_command, "\"Z:\\old\\asx8051" + std::string(os::kExeSuffix) + "\"");
   EXPECT_EQ(t.engine.tools_found, 1);
 }
 
@@ -69,7 +71,7 @@ TEST(ToolChainSetUp, WithoutUsableRecordNoToolsAreFoundAndPathsStayUnquoted) {
     t.Initialize();
     EXPECT_EQ(t.engine.tools_found, 0);
     EXPECT_EQ(t.engine.toolchain_folder, "");
-    EXPECT_EQ(t.engine.compiler_command, "\\sdcc");
+    EXPECT_EQ(t.engine.compiler_command, std::string("\\sdcc") + os::kExeSuffix);
   }
   TestEngine no_item;  // the store has no such item at all
   no_item.Initialize();

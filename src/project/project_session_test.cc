@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "testing/engine_test_support.h"
@@ -38,7 +36,9 @@ TEST(ProjectPaths, MakeRelativePathResolvesLinkedFoldersFirst) {
   test_support::TestFolder folder{"pravex-paths"};
   ASSERT_FALSE(folder.posix().empty());
   folder.Write("work/p/include/board.h", "");
-  ASSERT_EQ(::symlink(folder.Path("work").c_str(), folder.Path("link").c_str()), 0);
+  if (!test_support::MakeFolderLink(folder.Path("work"), folder.Path("link"))) {
+    GTEST_SKIP() << "the system refused the symbolic link (Windows wants a privilege for it)";
+  }
   BuildEngine engine(BuildEngine::MakeLibrary::kSkip);
   engine.project_path = folder.Win("link\\p\\demo.prj");
   for (const char* header : {"link\\p\\include\\board.h", "work\\p\\include\\board.h",

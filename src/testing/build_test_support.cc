@@ -1,5 +1,7 @@
 #include "testing/build_test_support.h"
 
+#include "os/platform.h"
+
 #include <cstring>
 
 #include "project/project_layout.h"
@@ -46,13 +48,19 @@ extern "C" int32_t FakeRunProcess(const char* command, const char*, char* buffer
 
 }  // namespace
 
+std::string QuotedTool(const std::string& name) {
+  return "\"Z:\\sdcc\\bin\\" + name + os::kExeSuffix + "\"";
+}
+
 BuildProject::BuildProject() {
   current = this;
   BuildEngine& e = t.engine;
   e.plugin_table[kSlotRunProcess] = reinterpret_cast<void*>(&FakeRunProcess);
   e.make_table[kMakeBuild] = reinterpret_cast<void*>(&FakeMakeBuild);
   e.make_table[kMakeCompileFile] = reinterpret_cast<void*>(&FakeMakeCompileFile);
-  for (const char* tool : {"sdcc", "sdas8051", "s51"}) t.fs.AddFile(std::string("Z:\\sdcc\\bin\\") + tool, "");
+  for (const char* tool : {"sdcc", "sdas8051", "s51"}) {
+    t.fs.AddFile(std::string("Z:\\sdcc\\bin\\") + tool + os::kExeSuffix, "");
+  }
   t.preferences["ToolChains"] = "SDCC||||Z:\\sdcc\\bin";
   t.Initialize();
   e.project_root = t.root.get();

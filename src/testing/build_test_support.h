@@ -9,6 +9,10 @@
 
 #include "testing/engine_test_support.h"
 
+// The quoted path of a tool in the project's tool folder, as the engine builds its commands:
+// "\"Z:\\sdcc\\bin\\sdcc\"" (with the system's program suffix).
+std::string QuotedTool(const std::string& name);
+
 struct BuildProject {
   BuildProject();
   ~BuildProject();

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +141,30 @@ std::string TestFolder::Read(const std::string& name) const {
 bool TestFolder::Exists(const std::string& name) const {
   std::error_code ignored;
   return std::filesystem::exists(Path(name), ignored);
+}
+
+bool SetWriteTime(const std::string& path, int64_t seconds, int64_t nanoseconds) {
+#ifdef _WIN32
+  // 100-nanosecond steps since 1601.
+  const int64_t ticks = (seconds + 11644473600LL) * 10000000LL + nanoseconds / 100;
+  FILETIME time = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  HANDLE file = ::CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool set = ::SetFileTime(file, nullptr, nullptr, &time) != 0;
+  ::CloseHandle(file);
+  return set;
+#else
+  struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), static_cast<long>(nanoseconds)}};
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+#endif
+}
+
+bool MakeFolderLink(const std::string& target, const std::string& link) {
+  std::error_code error;
+  std::filesystem::create_directory_symlink(target, link, error);
+  return !error;
 }
 
 #ifdef _WIN32

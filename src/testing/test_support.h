@@ -2,6 +2,7 @@
 // starting a program (the pravex command above all) with its output captured.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,6 +33,14 @@ class TestFolder {
   std::filesystem::path saved_;
   std::string path_;
 };
+
+// Sets the file's last write time to `seconds` since the epoch plus `nanoseconds`, as finely
+// as the system keeps it (the C++ library's own call keeps only whole seconds on Windows).
+bool SetWriteTime(const std::string& path, int64_t seconds, int64_t nanoseconds = 0);
+
+// A symbolic link at `link` to the folder `target` (POSIX paths of the test folder); false
+// where the system refuses: Windows makes them only with a privilege.
+bool MakeFolderLink(const std::string& target, const std::string& link);
 
 struct RunResult {
   int exit_code = -1;  // -1 when it could not start or did not exit normally

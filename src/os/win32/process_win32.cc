@@ -70,7 +70,11 @@ void Supervise(HANDLE process, HANDLE job, HANDLE pipe, double timeout_seconds,
   ULONGLONG start = ::GetTickCount64();
   for (;;) {
     Drain(pipe, &result->output);
-    if (::WaitForSingleObject(process, 10) == WAIT_OBJECT_0) break;
+    if (::WaitForSingleObject(process, 10) == WAIT_OBJECT_0) {
+      // CancelProcesses may have ended it through its job: that is a cancel, not an exit.
+      result->cancelled = cancelled.load();
+      break;
+    }
     bool late = timeout_seconds > 0 &&
                 static_cast<double>(::GetTickCount64() - start) > timeout_seconds * 1000;
     if (late || cancelled.load()) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "os/paths.h"
+#include "os/platform.h"
 #include "testing/test_support.h"
 #include "ui/device/device_record_copy.h"
 #include "testing/scripted_ui_services.h"
@@ -73,17 +74,19 @@ TEST(DeviceDb, MissingLibraryOrEntryIsToldOnce) {
   const char* build = std::getenv("PRAVEX_BUILD_DIR");
   ASSERT_NE(build, nullptr);
   const struct {
-    const char* library;  // copied in as Tarvic.so; null: none
+    const char* library;  // copied in as the database library; null: none
     const char* message;
   } cases[] = {
       {nullptr, "加载 Tarvic.dll 失败 !"},
-      {"/host/opt/Preference.so", "获得函数失败!"},
-      {"/host/Tarvic.so", nullptr},
+      {"/host/opt/Preference", "获得函数失败!"},
+      {"/host/Tarvic", nullptr},
   };
   for (const auto& c : cases) {
     test_support::TestFolder folder;
     if (c.library != nullptr) {
-      std::filesystem::copy_file(std::string(build) + c.library, folder.Path("Tarvic.so"));
+      std::string suffix = os::kLibrarySuffix;
+      std::filesystem::copy_file(std::string(build) + c.library + suffix,
+                                 folder.Path("Tarvic" + suffix));
     }
     SetHostProgramFolderForTesting(os::ToWindowsPath(folder.posix()));
     ui::ScriptedUiServices services;

@@ -12,8 +12,8 @@
 
 namespace {
 
-const std::string kSdcc = "\"Z:\\sdcc\\bin\\sdcc\"";
-const std::string kSdas = "\"Z:\\sdcc\\bin\\sdas8051\"";
+const std::string kSdcc = QuotedTool("sdcc");
+const std::string kSdas = QuotedTool("sdas8051");
 
 // "key=value|key=value..." of every attribute, in stored order.
 std::string Attributes(const XmlNode* node) {
