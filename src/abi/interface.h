@@ -167,6 +167,22 @@ enum {
   kDriverBlockText5072 = 5072,     // 64 bytes, an empty text
   kDriverBlockText5136 = 5136,     // 2516 bytes, an empty text
 };
+// The setup block as a record, so that the compiler checks the offsets drivers rely on. In
+// 64-bit builds the project path pointer takes four more of the unused bytes after it.
+struct DriverSetupBlock {
+  unsigned char unused0[kDriverBlockText];
+  char text[kDriverBlockTextSize];     // 1300
+  const char* project_path;            // 2584
+  unsigned char unused1[kDriverBlockText5072 - kDriverBlockProjectPath - sizeof(void*)];
+  char text5072[64];                   // 5072
+  char text5136[kDriverBlockSize - kDriverBlockText5136];  // 5136
+};
+static_assert(offsetof(DriverSetupBlock, text) == 1300);
+static_assert(offsetof(DriverSetupBlock, project_path) == 2584);
+static_assert(offsetof(DriverSetupBlock, text5072) == 5072);
+static_assert(offsetof(DriverSetupBlock, text5136) == 5136);
+static_assert(sizeof(void*) != 4 || sizeof(DriverSetupBlock) == 7652);
+
 struct DriverSetupRecord {
   int32_t host_value1;   // 0: HostInitInfo field 1
   char* library_name;    // 1: a 260-byte buffer

@@ -132,11 +132,14 @@ TEST_F(FileSystemTest, FindFirstMatchesFileNamesOnly) {
   EXPECT_EQ(fs_.FindFirst(dir_.Win("*")), "a.mem");
   EXPECT_EQ(fs_.FindFirst(dir_.Win("*.hex")), std::nullopt);
   EXPECT_EQ(fs_.FindFirst(dir_.Win("missing\\*.mem")), std::nullopt);
-#ifndef _WIN32
-  // Found under its UTF-8 name on the system, handed back in GBK like every name inside.
+  // Found under its system name (UTF-8 on POSIX; on Windows the test's narrow names are in
+  // the ANSI code page, GBK), handed back in GBK like every name inside.
+#ifdef _WIN32
+  dir_.Write("固件.map", "");
+#else
   dir_.Write(GbkToUtf8("固件.map"), "");
-  EXPECT_EQ(fs_.FindFirst(dir_.Win("*.map")), "固件.map");
 #endif
+  EXPECT_EQ(fs_.FindFirst(dir_.Win("*.map")), "固件.map");
 }
 
 TEST(WildcardTest, MatchesStarAndQuestionMark) {
