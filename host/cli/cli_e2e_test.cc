@@ -49,9 +49,7 @@ class CliBuildTest : public ::testing::Test {
   std::string folder_ = scratch_.posix();
 };
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using test_support::Contains;
 
 TEST_F(CliBuildTest, BuildsOnlyWhatChangedAndReportsFailures) {
   ASSERT_EQ(Pravex({"new", "demo.prj"}).exit_code, 0);

@@ -30,9 +30,7 @@ class CliTest : public ::testing::Test {
   std::string folder_ = scratch_.posix();
 };
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using test_support::Contains;
 
 TEST_F(CliTest, NewAddShowGiveTheDefaultsAndObjectNames) {
   Result created = Pravex({"new", "demo.prj"});

@@ -1,7 +1,6 @@
 // A device and a debug driver chosen through `pravex settings ... --ok` are what the next runs
 // see: the blink example moved to a part with less code memory builds against that limit, and a
 // driver's settings text comes back to the driver in the next session.
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,14 +11,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Arguments are typed in the terminal's encoding, UTF-8 here; plain literals would be GBK.
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using test_support::Contains;
+using test_support::Utf8;
 
 // The size limit of the code memory in the linker's memory summary.
 std::string RomLimit(const std::string& build_output) {
@@ -31,17 +24,14 @@ std::string RomLimit(const std::string& build_output) {
 class DeviceE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* source = std::getenv("PRAVEX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    ASSERT_FALSE(folder_.empty());
-    fs::copy(fs::path(source) / "examples" / "single", folder_, fs::copy_options::recursive);
+    ASSERT_TRUE(example_.ok());
   }
   test_support::RunResult Pravex(const std::vector<std::string>& args) {
-    return test_support::RunProgram(test_support::PravexCommand(), args, folder_);
+    return example_.Pravex(args);
   }
 
-  test_support::TestFolder scratch_{"pravex-device-e2e"};
-  std::string folder_ = scratch_.posix();
+  test_support::ExampleCopy example_{"single", "pravex-device-e2e"};
+  test_support::TestFolder& scratch_ = example_.folder();
 };
 
 TEST_F(DeviceE2e, ASmallerDeviceBringsItsLimitsToTheTargetPageAndTheMemorySummary) {

@@ -11,12 +11,10 @@ namespace {
 
 using Result = test_support::RunResult;
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using test_support::Contains;
 
 // The sheet is listed in UTF-8; this source's plain literals are GBK.
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using test_support::Utf8;
 
 int Lines(const std::string& text) {
   int lines = 0;

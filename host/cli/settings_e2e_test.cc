@@ -1,6 +1,5 @@
 // Settings changed with `pravex settings ... --ok` reach the real compiler: the blink example
 // with a probe file gets a define and another optimisation goal, and the objects show both.
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,22 +9,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Arguments are typed in the terminal's encoding, UTF-8 here; plain literals would be GBK.
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using test_support::Contains;
+using test_support::Utf8;
 
 class SettingsE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* source = std::getenv("PRAVEX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    ASSERT_FALSE(folder_.empty());
-    fs::copy(fs::path(source) / "examples" / "single", folder_, fs::copy_options::recursive);
+    ASSERT_TRUE(example_.ok());
     // The probe's object says whether FAST_BLINK was defined, and its second parameter lands
     // in the overlay area only when overlaying is allowed.
     scratch_.Write("probe.c",
@@ -34,11 +24,11 @@ class SettingsE2e : public ::testing::Test {
     ASSERT_EQ(Pravex({"add", "blink.prj", "probe.c"}).exit_code, 0);
   }
   test_support::RunResult Pravex(const std::vector<std::string>& args) {
-    return test_support::RunProgram(test_support::PravexCommand(), args, folder_);
+    return example_.Pravex(args);
   }
 
-  test_support::TestFolder scratch_{"pravex-settings-e2e"};
-  std::string folder_ = scratch_.posix();
+  test_support::ExampleCopy example_{"single", "pravex-settings-e2e"};
+  test_support::TestFolder& scratch_ = example_.folder();
 };
 
 TEST_F(SettingsE2e, DefineAndOptimisationGoalReachTheCompiler) {

@@ -238,4 +238,18 @@ std::string PravexCommand() {
   return std::string(build ? build : ".") + "/host/pravex";
 }
 
+ExampleCopy::ExampleCopy(const std::string& example, const std::string& prefix)
+    : folder_(prefix) {
+  const char* source = std::getenv("PRAVEX_SOURCE_DIR");
+  if (source == nullptr || folder_.posix().empty()) return;
+  std::error_code error;
+  std::filesystem::copy(std::filesystem::path(source) / "examples" / example, folder_.posix(),
+                        std::filesystem::copy_options::recursive, error);
+  ok_ = !error;
+}
+
+RunResult ExampleCopy::Pravex(const std::vector<std::string>& args) const {
+  return RunProgram(PravexCommand(), args, folder_.posix());
+}
+
 }  // namespace test_support

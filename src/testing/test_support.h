@@ -56,4 +56,27 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 // The pravex command of the build tree ($PRAVEX_BUILD_DIR/host/pravex).
 std::string PravexCommand();
 
+// A scratch copy of one of examples/ (found through $PRAVEX_SOURCE_DIR) for the pravex command
+// to work on, as a user's own project folder.
+class ExampleCopy {
+ public:
+  ExampleCopy(const std::string& example, const std::string& prefix);
+  // False when the source tree is unknown or the copy failed.
+  bool ok() const { return ok_; }
+  TestFolder& folder() { return folder_; }
+  // pravex with `args`, started in the copy.
+  RunResult Pravex(const std::vector<std::string>& args) const;
+
+ private:
+  TestFolder folder_;
+  bool ok_ = false;
+};
+
+// Arguments are typed in the terminal's encoding, UTF-8 here; plain literals would be GBK.
+inline std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+inline bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 }  // namespace test_support

@@ -3,8 +3,6 @@
 // blink example.
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,30 +12,21 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Arguments are typed in the terminal's encoding, UTF-8 here; plain literals would be GBK.
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using test_support::Contains;
+using test_support::Utf8;
 
 class PagesE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* source = std::getenv("PRAVEX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    ASSERT_FALSE(folder_.empty());
-    fs::copy(fs::path(source) / "examples" / "single", folder_, fs::copy_options::recursive);
+    ASSERT_TRUE(example_.ok());
   }
   test_support::RunResult Pravex(const std::vector<std::string>& args) {
-    return test_support::RunProgram(test_support::PravexCommand(), args, folder_);
+    return example_.Pravex(args);
   }
   std::string Read(const std::string& name) const { return scratch_.Read(name); }
 
-  test_support::TestFolder scratch_{"pravex-pages-e2e"};
-  std::string folder_ = scratch_.posix();
+  test_support::ExampleCopy example_{"single", "pravex-pages-e2e"};
+  test_support::TestFolder& scratch_ = example_.folder();
 };
 
 TEST_F(PagesE2e, LibraryChosenOnTheOutputPageBuildsALib) {
