@@ -36,3 +36,11 @@ int32_t TestEngine::Initialize(const char* project_path) {
   info.project_path = project_path;
   return engine.Initialize(&info);
 }
+
+XmlNode* TestEngine::AddActiveConfiguration(const char* name) {
+  XmlNode* configuration = AddChild(configurations, "Configuration", {{"Name", name}});
+  engine.NodeAdded(configuration);
+  engine.project_root = root.get();
+  engine.active_configuration_name = name;
+  return configuration;
+}

@@ -21,6 +21,9 @@ struct TestEngine {
   TestEngine();
   // Runs Initialize with a host record naming host folder Z:\host\ and item "ToolChains".
   int32_t Initialize(const char* project_path = "Z:\\w\\demo.prj");
+  // A configuration `name` added to the project as the host adds one (filled with every
+  // section by NodeAdded), and made the open project's active one.
+  XmlNode* AddActiveConfiguration(const char* name = "Debug");
 
   os::MemoryFileSystem fs;
   FakeHost host;

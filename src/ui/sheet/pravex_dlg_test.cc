@@ -18,10 +18,7 @@ const std::vector<std::string> kProjectTabs = {"选择CPU", "目标设备", "输
 struct Project {
   Project() {
     t.Initialize();
-    configuration = AddChild(t.configurations, "Configuration", {{"Name", "Debug"}});
-    t.engine.NodeAdded(configuration);
-    t.engine.project_root = t.root.get();
-    t.engine.active_configuration_name = "Debug";
+    configuration = t.AddActiveConfiguration();
     t.host.created.clear();
     t.host.replacements = 0;
   }

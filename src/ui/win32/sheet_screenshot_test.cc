@@ -277,10 +277,7 @@ void PostChar(HWND window, wchar_t c) { ::PostMessageW(window, WM_CHAR, c, 1); }
 struct Project {
   Project() {
     t.Initialize();
-    configuration = AddChild(t.configurations, "Configuration", {{"Name", "Debug"}});
-    t.engine.NodeAdded(configuration);
-    t.engine.project_root = t.root.get();
-    t.engine.active_configuration_name = "Debug";
+    configuration = t.AddActiveConfiguration();
   }
   TestEngine t;
   XmlNode* configuration = nullptr;
